@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/AppOptions.h"
+
+namespace th {
+
+enum class DesktopStart { Ran, NoDisplay };
+
+// Opens the window and plays the scene until the window closes (or the frame/second limit
+// of the options is reached). Returns NoDisplay without side effects when there is no
+// display to open a window on, so the caller can fall back to headless. `exitCode` is what
+// the process should exit with.
+DesktopStart RunDesktop(const AppOptions& options, int& exitCode);
+
+}  // namespace th

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+
+namespace th {
+
+class Collider;
+class DebugLog;
+class Engine;
+class Fields;
+class FrameClock;
+class Haptics;
+class InputState;
+class NavigationWorld;
+class PhysicsWorld;
+class PreferencesStore;
+class RandomSource;
+class SceneObject;
+class ScreenCapture;
+class Template;
+class Transform;
+
+// A behaviour attached to a scene object. Override only the steps you need; the engine calls
+// them in the order of the frame contract. The engine is reached only through these accessors,
+// never through globals, so many engines can run one after another in one process.
+//
+// Inside a component, `Transform`, `Engine` and `Haptics` name the accessors; write the types
+// as th::Transform, th::Engine and th::Haptics.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // Lists the scene settings of the component, once; the scene loader, template copies and
+    // error messages all go through it.
+    virtual void Describe(Fields&) {}
+
+    // Frame steps (called by the engine).
+    virtual void OnCreate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    // The object is being removed; the last chance to let go of engine resources.
+    virtual void OnRemove() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    SceneObject& Object() const { return *_object; }
+    th::Transform& Transform() const;
+    th::Engine& Engine() const;
+    FrameClock& Time() const;
+    const InputState& Input() const;
+    PhysicsWorld& Physics() const;
+    NavigationWorld& Navigation() const;
+    PreferencesStore& Prefs() const;
+    th::Haptics& Haptics() const;
+    ScreenCapture& Capture() const;
+    DebugLog& Log() const;
+    RandomSource& Random() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the sequence's first step now; it then lives with this component's object.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    // Calls `call` after `seconds` of game time (the name is for logs and debugging).
+    void Invoke(std::string name, float seconds, std::function<void()> call);
+
+    // Removal takes effect at the end of the frame.
+    void Destroy(SceneObject& object) const;
+    // Null when the template is empty.
+    SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation) const;
+    SceneObject* Instantiate(const Template& source, th::Transform& parent) const;
+
+    bool HadFirstFrame() const { return _hadFirstFrame; }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    SceneObject* _object = nullptr;
+    bool _hadFirstFrame = false;
+};
+
+}  // namespace th
+
+#include "platform/core/SceneObject.h"
+
+template <class T>
+T* th::Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace th {
+
+// The game's debug log: plain text lines. Tests read the lines back; a front end may echo
+// them (stderr, a file). Only the most recent lines are kept so a long run stays bounded.
+class DebugLog {
+public:
+    using Echo = std::function<void(std::string_view line)>;
+
+    explicit DebugLog(std::size_t keep = 100000) : _keep(keep) {}
+
+    void Write(std::string_view line);
+    void Warn(std::string_view line);  // a warning: written with a "warning: " prefix
+
+    void SetEcho(Echo echo) { _echo = std::move(echo); }
+    const std::deque<std::string>& Lines() const { return _lines; }
+    std::size_t Count(std::string_view line) const;
+    bool Contains(std::string_view fragment) const;
+    void Clear() { _lines.clear(); }
+
+private:
+    std::size_t _keep;
+    std::deque<std::string> _lines;
+    Echo _echo;
+};
+
+}  // namespace th

@@ -1,0 +1,349 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Component.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/PlatformComponents.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TemplateCopy.h"
+
+namespace th {
+
+namespace {
+constexpr std::string_view kSceneSuffix = ".scene.json";
+}
+
+Engine::Engine(DeviceServices services, std::uint64_t seed)
+    : _services(services),
+      _random(seed),
+      _physics(std::make_unique<PhysicsWorld>()),
+      _navigation(std::make_unique<NavigationWorld>(*this)) {
+    RegisterPlatformComponents(_componentTypes);
+}
+
+Engine::~Engine() {
+    for (SceneObject* root : _roots) {
+        Destroy(*root);
+    }
+    RemovePending();
+    SetTemplates({});
+}
+
+// ---- Scenes ----
+
+bool Engine::LoadScene(const std::string& path, std::string& error) {
+    std::optional<LoadedScene> scene = BuildSceneFromFile(*this, path, error);
+    if (!scene) {
+        return false;
+    }
+    _activeScenePath = path;
+    _activeSceneText.clear();
+    return Adopt(*scene);
+}
+
+bool Engine::LoadSceneText(const std::string& json, const std::string& name, std::string& error) {
+    std::optional<LoadedScene> scene = BuildSceneFromText(*this, json, name, ".", error);
+    if (!scene) {
+        return false;
+    }
+    _activeScenePath = name;
+    _activeSceneText = json;
+    return Adopt(*scene);
+}
+
+bool Engine::Adopt(LoadedScene& scene) {
+    for (SceneObject* root : std::vector<SceneObject*>(_roots)) {
+        bool isNew = std::find(scene.objects.begin(), scene.objects.end(), root) != scene.objects.end();
+        if (!isNew && !root->SurvivesReloads()) {
+            Destroy(*root);
+        }
+    }
+    RemovePending();
+    SetTemplates(std::move(scene.templates));
+    _environment = scene.settings.environment;
+    _physics->Configure(scene.settings.physics);
+    _navigation->Configure(scene.settings.navigation);
+    BringToLife(scene.objects);
+    _navigation->Build();
+    // Objects that removed themselves while being created (a second copy of a survivor) go
+    // before the first frame.
+    RemovePending();
+    return true;
+}
+
+std::string Engine::ActiveSceneName() const {
+    std::string name = std::filesystem::path(_activeScenePath).filename().string();
+    if (name.size() > kSceneSuffix.size() && name.ends_with(kSceneSuffix)) {
+        name.resize(name.size() - kSceneSuffix.size());
+    }
+    return name;
+}
+
+void Engine::RequestSceneLoad(const std::string& name) { _requestedScene = name; }
+
+void Engine::ReloadIfRequested() {
+    if (_requestedScene.empty()) {
+        return;
+    }
+    std::string name = std::exchange(_requestedScene, {});
+    std::string error;
+    bool loaded;
+    if (name == ActiveSceneName() && !_activeSceneText.empty()) {
+        loaded = LoadSceneText(std::string(_activeSceneText), _activeScenePath, error);
+    } else if (name == ActiveSceneName()) {
+        loaded = LoadScene(_activeScenePath, error);
+    } else {
+        auto folder = std::filesystem::path(_activeScenePath).parent_path();
+        loaded = LoadScene((folder / (name + std::string(kSceneSuffix))).string(), error);
+    }
+    if (!loaded) {
+        _log.Warn("scene not loaded: " + error);
+    }
+}
+
+// ---- The frame ----
+
+void Engine::Step(float unscaledDelta) {
+    _inFrame = true;
+    _clock.BeginFrame(unscaledDelta);
+    _input.Sample();
+    std::vector<std::function<void()>> notifications;
+    notifications.swap(_notifications);
+    for (auto& notify : notifications) {
+        notify();
+    }
+    RunFirstFrames();
+    RunFrameSteps();
+    _sequences.Resume(_clock.FrameCount(), _clock.Delta());
+    _navigation->Step(_clock.Delta());
+    _physics->Step(_clock.Delta());
+    EndFrame();
+    _inFrame = false;
+}
+
+void Engine::RunFirstFrames() {
+    // Components created during this step wait for the next frame; so do inactive ones.
+    const std::size_t count = _awaitingFirstFrame.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _awaitingFirstFrame[i];
+        if (component->Object().IsActiveInHierarchy()) {
+            component->_hadFirstFrame = true;
+            component->OnFirstFrame();
+        }
+    }
+    std::erase_if(_awaitingFirstFrame, [](Component* c) { return c->_hadFirstFrame; });
+}
+
+void Engine::RunFrameSteps() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
+            component->OnFrame();
+        }
+    }
+}
+
+void Engine::EndFrame() {
+    RemovePending();
+    ReloadIfRequested();
+}
+
+void Engine::PostNotification(std::function<void()> notification) {
+    _notifications.push_back(std::move(notification));
+}
+
+// ---- Objects ----
+
+SceneObject& Engine::NewObject(std::string name, th::Transform* parent, ObjectStage stage) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name), stage);
+    SceneObject& object = *owned;
+    object._storageIndex = _objects.size();
+    object._id = _registry.Add(&object);
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        object.Transform().SetParent(parent, false);
+    } else if (stage != ObjectStage::Prototype) {
+        _roots.push_back(&object);
+    }
+    return object;
+}
+
+SceneObject& Engine::CreateObject(std::string name, th::Transform* parent) {
+    return NewObject(std::move(name), parent, ObjectStage::Live);
+}
+
+void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
+    for (SceneObject* object : objectsInOrder) {
+        object->_stage = ObjectStage::Live;
+        for (auto& component : object->_components) {
+            _components.push_back(component.get());
+            _awaitingFirstFrame.push_back(component.get());
+        }
+    }
+    // Every creation step of the batch runs before any enable step.
+    for (SceneObject* object : objectsInOrder) {
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            object->_components[i]->OnCreate();
+        }
+    }
+    for (SceneObject* object : objectsInOrder) {
+        if (object->IsActiveInHierarchy() && !object->IsRemovalPending()) {
+            for (std::size_t i = 0; i < object->_components.size(); ++i) {
+                object->_components[i]->OnEnable();
+            }
+        }
+    }
+}
+
+void Engine::ComponentAttached(SceneObject& object, Component& component) {
+    _components.push_back(&component);
+    _awaitingFirstFrame.push_back(&component);
+    component.OnCreate();
+    if (object.IsActiveInHierarchy()) {
+        component.OnEnable();
+    }
+}
+
+void Engine::ActivityChanged(SceneObject& object, bool active) {
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        if (active) {
+            object._components[i]->OnEnable();
+        } else {
+            object._components[i]->OnDisable();
+        }
+    }
+}
+
+void Engine::Discard(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* object : objects) {
+        Destroy(*object);
+    }
+    RemovePending();
+}
+
+void Engine::SetTemplates(std::vector<std::pair<std::string, SceneObject*>> templates) {
+    for (auto& [name, prototype] : _templates) {
+        _pendingRemoval.push_back(prototype);
+    }
+    _templates = std::move(templates);
+    RemovePending();
+}
+
+Template Engine::FindTemplate(std::string_view name) const {
+    for (const auto& [templateName, prototype] : _templates) {
+        if (templateName == name) {
+            return Template(prototype, templateName);
+        }
+    }
+    return {};
+}
+
+SceneObject* Engine::FindByName(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (object->Stage() == ObjectStage::Live && !object->_removalPending && object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation) {
+    SceneObject* copy = CopyTemplate(source, nullptr);
+    if (copy) {
+        copy->Transform().SetPositionAndRotation(position, rotation);
+        BringToLifeTree(*copy);
+    }
+    return copy;
+}
+
+SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
+    SceneObject* copy = CopyTemplate(source, &parent);
+    if (copy) {
+        BringToLifeTree(*copy);
+    }
+    return copy;
+}
+
+SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent) {
+    SceneObject* prototype = source.Prototype();
+    return prototype ? &CopyObjectTree(*this, *prototype, parent) : nullptr;
+}
+
+void Engine::BringToLifeTree(SceneObject& root) {
+    std::vector<SceneObject*> objects;
+    CollectTree(root, objects);
+    BringToLife(objects);
+}
+
+void Engine::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (th::Transform* child : root.Transform().Children()) {
+        CollectTree(child->Object(), out);
+    }
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object._removalPending) {
+        return;
+    }
+    object._removalPending = true;
+    _pendingRemoval.push_back(&object);
+}
+
+void Engine::RemovePending() {
+    while (!_pendingRemoval.empty()) {
+        std::vector<SceneObject*> doomed;
+        for (SceneObject* object : std::exchange(_pendingRemoval, {})) {
+            if (!object->_doomed) {
+                MarkDoomed(*object, doomed);
+            }
+        }
+        for (SceneObject* object : doomed) {
+            if (object->_stage == ObjectStage::Live) {
+                for (std::size_t i = 0; i < object->_components.size(); ++i) {
+                    object->_components[i]->OnRemove();
+                }
+            }
+        }
+        for (SceneObject* object : doomed) {
+            _registry.Remove(object->_id);
+        }
+        _sequences.EndOrphans(_registry);
+        auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
+        std::erase_if(_components, isDoomed);
+        std::erase_if(_awaitingFirstFrame, isDoomed);
+        std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });
+        for (SceneObject* object : doomed) {
+            th::Transform* parent = object->Transform().Parent();
+            if (parent && !parent->Object()._doomed) {
+                auto& siblings = parent->_children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->Transform()), siblings.end());
+            }
+        }
+        for (SceneObject* object : doomed) {
+            std::size_t index = object->_storageIndex;
+            if (index + 1 != _objects.size()) {
+                _objects[index] = std::move(_objects.back());
+                _objects[index]->_storageIndex = index;
+            }
+            _objects.pop_back();
+        }
+    }
+}
+
+void Engine::MarkDoomed(SceneObject& object, std::vector<SceneObject*>& doomed) {
+    object._doomed = true;
+    object._removalPending = true;
+    doomed.push_back(&object);
+    for (th::Transform* child : object.Transform().Children()) {
+        if (!child->Object()._doomed) {
+            MarkDoomed(child->Object(), doomed);
+        }
+    }
+}
+
+}  // namespace th

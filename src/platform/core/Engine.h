@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/FrameClock.h"
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/RandomSource.h"
+#include "platform/core/SceneEnvironment.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SequenceScheduler.h"
+#include "platform/core/Template.h"
+#include "platform/input/InputState.h"
+
+namespace th {
+
+class Component;
+class Haptics;
+class NavigationWorld;
+class PhysicsWorld;
+class PreferencesStore;
+class ScreenCapture;
+
+// The device services an engine is given by its front end (or a test).
+struct DeviceServices {
+    PreferencesStore* prefs = nullptr;
+    th::Haptics* haptics = nullptr;
+    ScreenCapture* capture = nullptr;
+};
+
+// One running game world: its objects, frame loop, time, sequences, physics and navigation.
+class Engine {
+public:
+    Engine(DeviceServices services, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Components the scene files may name. Register before loading a scene.
+    ComponentRegistry& ComponentTypes() { return _componentTypes; }
+
+    // Loads a scene file as the active scene (after removing every object that does not
+    // survive reloads). On a bad file nothing changes and `error` says why.
+    bool LoadScene(const std::string& path, std::string& error);
+    // The same from JSON text; `name` stands for the file in messages and reloads.
+    bool LoadSceneText(const std::string& json, const std::string& name, std::string& error);
+    const std::string& ActiveScenePath() const { return _activeScenePath; }
+    std::string ActiveSceneName() const;
+    // Reloads the scene of that name (from the active scene's folder) at the end of the frame.
+    void RequestSceneLoad(const std::string& name);
+
+    // One frame, `unscaledDelta` seconds long: the frame contract, steps 1 to 8.
+    void Step(float unscaledDelta);
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, th::Transform* parent = nullptr);
+    void Destroy(SceneObject& object);
+    // A copy of a template: at a world pose with no parent, or under a parent keeping the
+    // template's local pose. References inside the template point into the copy. Null when
+    // the template is empty (its scene is gone or it was never set).
+    SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation);
+    SceneObject* Instantiate(const Template& source, th::Transform& parent);
+    const std::vector<SceneObject*>& Roots() const { return _roots; }
+    // Every live component, in creation order.
+    const std::vector<Component*>& Components() const { return _components; }
+    SceneObject* FindObject(ObjectId id) const { return _registry.Find(id); }
+    // The first live root object (or descendant) of that name; for tools, scripts and tests.
+    SceneObject* FindByName(std::string_view name) const;
+    Template FindTemplate(std::string_view name) const;
+
+    // Services.
+    FrameClock& Time() { return _clock; }
+    InputState& Input() { return _input; }
+    DebugLog& Log() { return _log; }
+    RandomSource& Random() { return _random; }
+    PhysicsWorld& Physics() { return *_physics; }
+    NavigationWorld& Navigation() { return *_navigation; }
+    PreferencesStore& Prefs() { return *_services.prefs; }
+    th::Haptics& Haptics() { return *_services.haptics; }
+    ScreenCapture& Capture() { return *_services.capture; }
+    SequenceScheduler& Sequences() { return _sequences; }
+    const ObjectRegistry& Registry() const { return _registry; }
+    SceneEnvironment& Environment() { return _environment; }
+    ScreenInfo& Screen() { return _screen; }
+
+    // Queues a device notification; it is delivered at step 2 of the next frame.
+    void PostNotification(std::function<void()> notification);
+
+    // For the scene loader and template copies: objects made with `stage` Building or Prototype
+    // get no frame steps until BringToLife; Discard throws a failed build away untouched.
+    SceneObject& NewObject(std::string name, th::Transform* parent, ObjectStage stage);
+    void BringToLife(const std::vector<SceneObject*>& objectsInOrder);
+    void Discard(const std::vector<SceneObject*>& objects);
+    // Replaces the stored templates (the prototypes of the previous scene are removed).
+    void SetTemplates(std::vector<std::pair<std::string, SceneObject*>> templates);
+
+    // Called by SceneObject when an object's activity in the hierarchy changes.
+    void ActivityChanged(SceneObject& object, bool active);
+    void ComponentAttached(SceneObject& object, Component& component);
+
+private:
+    void RunFirstFrames();
+    void RunFrameSteps();
+    void EndFrame();
+    void RemovePending();
+    void MarkDoomed(SceneObject& object, std::vector<SceneObject*>& doomed);
+    void BringToLifeTree(SceneObject& root);
+    static void CollectTree(SceneObject& root, std::vector<SceneObject*>& out);
+    void ReloadIfRequested();
+    bool Adopt(struct LoadedScene& scene);
+    SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
+
+    DeviceServices _services;
+    ComponentRegistry _componentTypes;
+    ObjectRegistry _registry;
+    FrameClock _clock;
+    InputState _input;
+    DebugLog _log;
+    RandomSource _random;
+    SequenceScheduler _sequences;
+    SceneEnvironment _environment;
+    ScreenInfo _screen;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<NavigationWorld> _navigation;
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
+    std::vector<SceneObject*> _roots;                     // live and building roots, in order
+    std::vector<Component*> _components;                  // live components, creation order
+    std::vector<Component*> _awaitingFirstFrame;          // creation order
+    std::vector<std::pair<std::string, SceneObject*>> _templates;
+    std::vector<SceneObject*> _pendingRemoval;
+    std::vector<std::function<void()>> _notifications;
+    std::string _activeScenePath;
+    std::string _activeSceneText;  // set when the active scene came from text
+    std::string _requestedScene;
+    bool _inFrame = false;
+};
+
+}  // namespace th

@@ -1,0 +1,112 @@
+#include "platform/core/Math.h"
+
+#include <algorithm>
+
+namespace th {
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.Normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 degrees) {
+    return AngleAxis(degrees.y, Vec3::Up()) * AngleAxis(degrees.x, Vec3::Right()) *
+           AngleAxis(degrees.z, Vec3::Forward());
+}
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.Normalized();
+    if (f.SquaredLength() == 0) {
+        return Identity();
+    }
+    Vec3 r = Cross(up, f);
+    if (r.SquaredLength() < 1e-12f) {
+        // Looking straight along `up`: any right axis perpendicular to f will do.
+        r = Cross(std::abs(f.x) < 0.9f ? Vec3::Right() : Vec3::Forward(), f);
+    }
+    r = r.Normalized();
+    Vec3 u = Cross(f, r);
+    // Columns r, u, f form the rotation matrix.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
+Quat Quat::operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = Cross(q, v) * 2.0f;
+    return v + t * w + Cross(q, t);
+}
+
+Quat Quat::Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-12f) {
+        return Identity();
+    }
+    return {x / len, y / len, z / len, w / len};
+}
+
+Vec3 Quat::EulerAngles() const {
+    // Inverse of Euler(): yaw (y), pitch (x), roll (z).
+    float sinPitch = Clamp(2 * (w * x - y * z), -1, 1);
+    float pitch = std::asin(sinPitch);
+    float yaw = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
+    float roll = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
+    return {pitch * kRadToDeg, yaw * kRadToDeg, roll * kRadToDeg};
+}
+
+float Angle(Quat a, Quat b) {
+    float d = std::min(std::abs(Dot(a, b)), 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+}
+
+Quat Slerp(Quat a, Quat b, float t) {
+    float d = Dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        return r.Normalized();
+    }
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    float wa = std::sin((1 - t) * theta) / s;
+    float wb = std::sin(t * theta) / s;
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
+}
+
+Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0) {
+        return to;
+    }
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+}  // namespace th

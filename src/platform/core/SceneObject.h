@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/Transform.h"
+
+namespace th {
+
+class Component;
+class Engine;
+
+// Where an object is in its life. Prototypes are the stored templates: never updated, only
+// copied. Objects being built by the scene loader or a template copy get their creation steps
+// together when the build is complete.
+enum class ObjectStage { Prototype, Building, Live };
+
+class SceneObject {
+public:
+    SceneObject(th::Engine& engine, std::string name, ObjectStage stage);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    th::Engine& Engine() const { return *_engine; }
+    ObjectId Id() const { return _id; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    th::Transform& Transform() { return _transform; }
+    const th::Transform& Transform() const { return _transform; }
+
+    bool IsActiveSelf() const { return _activeSelf; }
+    // Active itself and every ancestor active: only then does it get per-frame steps.
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    ObjectStage Stage() const { return _stage; }
+    bool IsRemovalPending() const { return _removalPending; }
+    // The object (a root) and its subtree are kept when the scene is reloaded.
+    void SurviveReloads() { _survivesReload = true; }
+    bool SurvivesReloads() const { return _survivesReload; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    }
+    // Searches this object and its descendants, depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) {
+            return t;
+        }
+        for (const th::Transform* child : _transform.Children()) {
+            if (auto* t = child->Object().GetComponent<T>()) {
+                return t;
+            }
+        }
+        for (const th::Transform* child : _transform.Children()) {
+            if (auto* t = child->Object().GetComponentInChildren<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // Attaches a component. On a live object its creation step runs at once (and its enable
+    // step if the object is active); its first frame comes on the next frame.
+    template <class T>
+    T& AddComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    Component& Attach(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    void RefreshHierarchyActivity();
+
+    th::Engine* _engine;
+    ObjectId _id;
+    std::string _name;
+    th::Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    ObjectStage _stage;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _removalPending = false;
+    bool _survivesReload = false;
+    std::size_t _storageIndex = 0;  // position in the engine's object store
+    bool _doomed = false;           // in the removal batch being carried out
+};
+
+}  // namespace th

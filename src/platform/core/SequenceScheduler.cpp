@@ -1,0 +1,131 @@
+#include "platform/core/SequenceScheduler.h"
+
+#include <algorithm>
+
+namespace th {
+
+SequenceScheduler::~SequenceScheduler() {
+    for (Task& task : _tasks) {
+        if (task.coroutine) {
+            task.coroutine.destroy();
+        }
+    }
+}
+
+SequenceHandle SequenceScheduler::Start(ObjectId owner, Sequence sequence, std::uint64_t frame) {
+    Task task;
+    task.id = _nextId++;
+    task.owner = owner;
+    task.coroutine = sequence.Release();
+    _tasks.push_back(std::move(task));
+    std::uint64_t id = _tasks.back().id;
+    Step(_tasks.size() - 1, frame);
+    return {id};
+}
+
+SequenceHandle SequenceScheduler::Invoke(ObjectId owner, std::string name, float seconds,
+                                         std::function<void()> call, std::uint64_t frame) {
+    Task task;
+    task.id = _nextId++;
+    task.owner = owner;
+    task.call = std::move(call);
+    task.name = std::move(name);
+    task.seconds = seconds;
+    task.waitBegan = frame;
+    _tasks.push_back(std::move(task));
+    return {_tasks.back().id};
+}
+
+void SequenceScheduler::Stop(SequenceHandle handle) {
+    if (Task* task = Find(handle.id)) {
+        EndTask(*task);
+    }
+}
+
+bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
+    auto it = std::find_if(_tasks.begin(), _tasks.end(), [&](const Task& t) { return t.id == handle.id; });
+    return it != _tasks.end() && !it->ended;
+}
+
+void SequenceScheduler::Resume(std::uint64_t frame, float deltaTime) {
+    // Work started during this step waits for the next frame: only the tasks present now run.
+    const std::size_t count = _tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_tasks[i].ended || !IsDue(_tasks[i], frame, deltaTime)) {
+            continue;
+        }
+        if (_tasks[i].coroutine) {
+            Step(i, frame);
+        } else {
+            auto call = std::move(_tasks[i].call);
+            _tasks[i].ended = true;
+            call();
+        }
+    }
+    std::erase_if(_tasks, [](const Task& t) { return t.ended; });
+}
+
+void SequenceScheduler::EndOrphans(const ObjectRegistry& objects) {
+    for (Task& task : _tasks) {
+        if (!task.ended && !objects.IsAlive(task.owner)) {
+            EndTask(task);
+        }
+    }
+    std::erase_if(_tasks, [](const Task& t) { return t.ended && !t.coroutine; });
+}
+
+bool SequenceScheduler::IsDue(Task& task, std::uint64_t frame, float deltaTime) {
+    if (frame <= task.waitBegan) {
+        return false;
+    }
+    const WaitState* wait = task.coroutine ? &task.coroutine.promise().wait : nullptr;
+    WaitState::Kind kind = wait ? wait->kind : WaitState::Kind::Seconds;
+    float seconds = wait ? wait->seconds : task.seconds;
+    switch (kind) {
+        case WaitState::Kind::Frame:
+            return true;
+        case WaitState::Kind::Seconds:
+            task.waited += deltaTime;
+            return seconds <= 0 || task.waited >= seconds;
+        case WaitState::Kind::Until:
+            return !wait->condition || wait->condition();
+    }
+    return true;
+}
+
+bool SequenceScheduler::Step(std::size_t index, std::uint64_t frame) {
+    std::uint64_t id = _tasks[index].id;
+    std::uint64_t outer = std::exchange(_running, id);
+    Sequence::Handle coroutine = _tasks[index].coroutine;
+    coroutine.resume();
+    _running = outer;
+
+    // The step may have started other work: the vector can have moved, the index has not.
+    Task& task = _tasks[index];
+    if (coroutine.done() || task.ended) {
+        task.ended = true;
+        coroutine.destroy();
+        task.coroutine = {};
+        return false;
+    }
+    task.waitBegan = frame;
+    task.waited = 0;
+    return true;
+}
+
+void SequenceScheduler::EndTask(Task& task) {
+    task.ended = true;
+    task.call = nullptr;
+    // A sequence that stops itself is destroyed once its step returns.
+    if (task.coroutine && task.id != _running) {
+        task.coroutine.destroy();
+        task.coroutine = {};
+    }
+}
+
+SequenceScheduler::Task* SequenceScheduler::Find(std::uint64_t id) {
+    auto it = std::find_if(_tasks.begin(), _tasks.end(), [&](const Task& t) { return t.id == id; });
+    return it == _tasks.end() ? nullptr : &*it;
+}
+
+}  // namespace th

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace th {
+
+// The game's persistent map from text keys to 32-bit signed integers.
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const = 0;
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    // Writes the values to lasting storage. A failure is logged and keeps the last good copy.
+    virtual void Save() = 0;
+    virtual void DeleteAll() = 0;
+};
+
+// Test double: values in memory; counts saves so tests can see a write was followed by one.
+class MemoryPreferencesStore final : public PreferencesStore {
+public:
+    bool HasKey(const std::string& key) const override { return _values.count(key) != 0; }
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
+    void SetInt(const std::string& key, std::int32_t value) override { _values[key] = value; }
+    void Save() override {
+        _saved = _values;
+        ++_saveCount;
+    }
+    void DeleteAll() override { _values.clear(); }
+
+    const std::map<std::string, std::int32_t>& Values() const { return _values; }
+    // The values as of the last Save().
+    const std::map<std::string, std::int32_t>& Saved() const { return _saved; }
+    int SaveCount() const { return _saveCount; }
+
+private:
+    std::map<std::string, std::int32_t> _values;
+    std::map<std::string, std::int32_t> _saved;
+    int _saveCount = 0;
+};
+
+}  // namespace th

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/navigation/NavigationSettings.h"
+
+namespace th {
+
+class Engine;
+class NavAgent;
+class NavObstacle;
+
+// The navigation mesh of the scene (tiled, so obstacles can carve it at run time) and the
+// crowd that steers the agents over it.
+class NavigationWorld {
+public:
+    explicit NavigationWorld(Engine& engine);
+    ~NavigationWorld();
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    void Configure(const NavigationSettings& settings);
+    const NavigationSettings& Settings() const;
+    // Builds the mesh from the physics world's walkable and obstacle colliders; called when a
+    // scene has loaded. Agents and obstacles registered before are placed on it.
+    void Build();
+    bool IsBuilt() const;
+
+    // Frame step 6: obstacles carve, the crowd moves the agents by the frame time.
+    void Step(float deltaTime);
+
+    // The nearest point on the mesh within a small search box; false when there is none.
+    bool FindNearestPoint(Vec3 point, Vec3& onMesh) const;
+    // Length of the shortest path over the mesh, or a negative number when there is none.
+    float PathLength(Vec3 from, Vec3 to) const;
+
+    // Registration, by the agents and obstacles themselves.
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    void AgentChanged(NavAgent& agent);  // destination, speed, priority or enabled changed
+    Vec3 Velocity(const NavAgent& agent) const;
+    void Add(NavObstacle& obstacle);
+    void Remove(NavObstacle& obstacle);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace th

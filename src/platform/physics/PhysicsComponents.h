@@ -1,0 +1,9 @@
+#pragma once
+
+namespace th {
+
+class ComponentRegistry;
+
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace th

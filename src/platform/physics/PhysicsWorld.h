@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
+
+namespace th {
+
+class RigidBody;
+
+// A static shape as the navigation mesh sees it: an oriented box in world space.
+struct NavigationShape {
+    NavigationRole role = NavigationRole::None;
+    Vec3 center;
+    Quat rotation;
+    Vec3 halfExtents;
+};
+
+// Colliders, trigger volumes, queries and rigid bodies.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Configure(const PhysicsSettings& settings);
+    const PhysicsSettings& Settings() const;
+
+    // Every live collider touching the sphere, each once, in the order the colliders were
+    // created; trigger volumes only when the scene's setting says so. `results` is cleared
+    // first; the pointers hold until the end of the frame.
+    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results) const;
+
+    // Frame step 7: steps the bodies, then reports trigger enters and exits.
+    void Step(float deltaTime);
+
+    // For the navigation mesh build.
+    void CollectNavigationShapes(std::vector<NavigationShape>& out) const;
+
+    // Registration, by the colliders and bodies themselves.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ColliderChanged(Collider& collider);  // enabled or activity changed
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+    void AddVelocityChange(RigidBody& body, Vec3 delta);
+    Vec3 Velocity(const RigidBody& body) const;
+    void SetVelocity(RigidBody& body, Vec3 velocity);
+    bool IsSleeping(const RigidBody& body) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace th

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace th {
+
+// Animation state by named parameters: the game writes bools, floats and triggers; the
+// renderer reads them to pose the character. Look a parameter up once with Id() and use the
+// id every frame. A trigger stays set until the renderer consumes it; tests can see how many
+// times it was set.
+class Animator final : public Component {
+public:
+    using ParameterId = int;
+
+    ParameterId Id(std::string_view name);  // creates the parameter on first use
+
+    void SetBool(ParameterId id, bool value) { _parameters[id].boolValue = value; }
+    bool GetBool(ParameterId id) const { return _parameters[id].boolValue; }
+    void SetFloat(ParameterId id, float value) { _parameters[id].floatValue = value; }
+    float GetFloat(ParameterId id) const { return _parameters[id].floatValue; }
+    void SetTrigger(ParameterId id);
+    bool IsTriggerSet(ParameterId id) const { return _parameters[id].triggerSet; }
+    // For the renderer: true, once, for every setting of the trigger.
+    bool ConsumeTrigger(ParameterId id);
+    int TriggerCount(ParameterId id) const { return _parameters[id].triggerCount; }
+
+    // By name, for tools and tests.
+    void SetBool(std::string_view name, bool value) { SetBool(Id(name), value); }
+    bool GetBool(std::string_view name) { return GetBool(Id(name)); }
+    void SetFloat(std::string_view name, float value) { SetFloat(Id(name), value); }
+    float GetFloat(std::string_view name) { return GetFloat(Id(name)); }
+    void SetTrigger(std::string_view name) { SetTrigger(Id(name)); }
+    bool IsTriggerSet(std::string_view name) { return IsTriggerSet(Id(name)); }
+    bool ConsumeTrigger(std::string_view name) { return ConsumeTrigger(Id(name)); }
+    int TriggerCount(std::string_view name) { return TriggerCount(Id(name)); }
+
+    // The rig the renderer poses: "character" (legs, arms, head) or "none".
+    const std::string& Rig() const { return _rig; }
+    void Describe(Fields& f) override;
+
+private:
+    struct Parameter {
+        std::string name;
+        bool boolValue = false;
+        float floatValue = 0;
+        bool triggerSet = false;
+        int triggerCount = 0;
+    };
+    std::vector<Parameter> _parameters;
+    std::string _rig = "character";
+};
+
+}  // namespace th

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace th {
+
+class ComponentRegistry;
+
+void RegisterPresentationComponents(ComponentRegistry& registry);
+
+}  // namespace th

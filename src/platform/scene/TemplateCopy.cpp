@@ -1,0 +1,149 @@
+#include "platform/scene/TemplateCopy.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+
+namespace th {
+
+namespace {
+
+using ObjectMap = std::unordered_map<const SceneObject*, SceneObject*>;
+
+// Where a reference of the source points: an object and, for component references, the
+// component's position on that object.
+struct RefPoint {
+    SceneObject* object = nullptr;
+    int component = -1;
+};
+
+RefPoint PointOf(const RefSlot& slot) {
+    RefPoint point{slot.TargetObject(), -1};
+    if (Component* target = slot.TargetComponent(); target && point.object) {
+        const auto& components = point.object->Components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (components[i].get() == target) {
+                point.component = static_cast<int>(i);
+            }
+        }
+    }
+    return point;
+}
+
+void Rebind(RefSlot& slot, const RefPoint& point, const ObjectMap& map) {
+    if (!point.object) {
+        return;
+    }
+    auto it = map.find(point.object);
+    SceneObject* object = it == map.end() ? point.object : it->second;
+    Component* component = point.component >= 0 ? object->Components()[point.component].get() : nullptr;
+    slot.Bind(*object, component);
+}
+
+// Records where every setting of a source component lives, in Describe order.
+class Collector final : public Fields {
+public:
+    std::vector<const void*> values;
+    std::vector<RefPoint> refs;
+    std::vector<std::vector<RefPoint>> refLists;
+
+protected:
+    void Visit(std::string_view, int& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, float& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, bool& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::string& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, Vec2& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, Vec3& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, Color& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::vector<int>& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::vector<float>& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::vector<std::string>& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::vector<Vec3>& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, Template& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, std::vector<Template>& v, FieldFlag) override { values.push_back(&v); }
+    void Visit(std::string_view, RefSlot& slot, FieldFlag) override { refs.push_back(PointOf(slot)); }
+    void Visit(std::string_view, RefListSlot& list, FieldFlag) override {
+        std::vector<RefPoint> points;
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            points.push_back(PointOf(list.Element(i)));
+        }
+        refLists.push_back(std::move(points));
+    }
+};
+
+// Writes the recorded settings into a fresh component of the same type.
+class Applier final : public Fields {
+public:
+    Applier(const Collector& source, const ObjectMap& map) : _source(source), _map(map) {}
+
+protected:
+    void Visit(std::string_view, int& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, float& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, bool& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::string& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, Vec2& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, Vec3& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, Color& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::vector<int>& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::vector<float>& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::vector<std::string>& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::vector<Vec3>& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, Template& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, std::vector<Template>& v, FieldFlag) override { Assign(v); }
+    void Visit(std::string_view, RefSlot& slot, FieldFlag) override { Rebind(slot, _source.refs[_ref++], _map); }
+    void Visit(std::string_view, RefListSlot& list, FieldFlag) override {
+        const auto& points = _source.refLists[_refList++];
+        list.Resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Rebind(list.Element(i), points[i], _map);
+        }
+    }
+
+private:
+    template <class T>
+    void Assign(T& value) {
+        value = *static_cast<const T*>(_source.values[_value++]);
+    }
+    const Collector& _source;
+    const ObjectMap& _map;
+    std::size_t _value = 0, _ref = 0, _refList = 0;
+};
+
+SceneObject& CopyObjects(Engine& engine, const SceneObject& source, Transform* parent, ObjectMap& map) {
+    SceneObject& copy = engine.NewObject(source.Name(), parent, ObjectStage::Building);
+    map[&source] = &copy;
+    copy.SetActive(source.IsActiveSelf());
+    const Transform& from = source.Transform();
+    copy.Transform().SetLocalPosition(from.LocalPosition());
+    copy.Transform().SetLocalRotation(from.LocalRotation());
+    copy.Transform().SetLocalScale(from.LocalScale());
+    for (const auto& component : source.Components()) {
+        copy.Attach(engine.ComponentTypes().Create(engine.ComponentTypes().NameOf(*component)));
+    }
+    for (const Transform* child : from.Children()) {
+        CopyObjects(engine, child->Object(), &copy.Transform(), map);
+    }
+    return copy;
+}
+
+}  // namespace
+
+SceneObject& CopyObjectTree(Engine& engine, const SceneObject& source, Transform* parent) {
+    ObjectMap map;
+    SceneObject& root = CopyObjects(engine, source, parent, map);
+    for (const auto& [from, to] : map) {
+        const auto& sourceComponents = from->Components();
+        for (std::size_t i = 0; i < sourceComponents.size(); ++i) {
+            Collector collector;
+            sourceComponents[i]->Describe(collector);
+            Applier applier(collector, map);
+            to->Components()[i]->Describe(applier);
+        }
+    }
+    return root;
+}
+
+}  // namespace th

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Widget.h"
+
+namespace th {
+
+// The root of a set of widgets. A screen canvas scales its reference resolution to fit the
+// screen (matching the smaller ratio); a world canvas stands at a scene object's position
+// (plus an offset), facing the camera, `worldScale` scene units per reference pixel.
+class Canvas final : public Component {
+public:
+    bool IsWorldSpace() const { return _mode == "world"; }
+    Vec2 ReferenceResolution() const { return _referenceResolution; }
+    int SortOrder() const { return _sortOrder; }
+    SceneObject* Follow() const { return _follow.Get(); }
+    Vec3 WorldOffset() const { return _worldOffset; }
+    float WorldScale() const { return _worldScale; }
+    // Screen pixels per reference pixel for a screen canvas on the engine's screen.
+    float ScaleFactor() const;
+    // The canvas's rectangle in reference pixels: (0,0) .. reference resolution, widened on
+    // the long side so it fills the screen.
+    Rect ReferenceRect() const;
+    // The world point the canvas stands at (world canvases).
+    Vec3 WorldPosition() const;
+
+    void Describe(Fields& f) override;
+
+private:
+    std::string _mode = "screen";  // "screen" or "world"
+    Vec2 _referenceResolution{1080, 1920};
+    int _sortOrder = 0;
+    Ref<SceneObject> _follow;
+    Vec3 _worldOffset;
+    float _worldScale = 0.01f;
+};
+
+}  // namespace th
