@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/PreferencesStore.h"
+#include "platform/device/ScreenCapture.h"
+
+namespace th {
+
+// An engine on a fixed step over recording doubles, with every platform and game component
+// registered: load a scene from text, step frames, feed input, read back what happened.
+class TestEngine {
+public:
+    explicit TestEngine(std::uint64_t seed = 1);
+
+    // Loads a scene; a bad scene throws std::runtime_error with the loader's message.
+    void Load(const std::string& json, const std::string& name = "test.scene.json");
+    // Loads a scene and returns the loader's message, empty on success.
+    std::string LoadError(const std::string& json, const std::string& name = "test.scene.json");
+
+    void Step(int frames = 1, float frameTime = 1.0f / 60.0f);
+    // Steps whole frames until `seconds` of unscaled time have passed.
+    void StepSeconds(float seconds, float frameTime = 1.0f / 60.0f);
+    void SetTimeScale(float scale) { engine.Time().SetScale(scale); }
+
+    InputState& Input() { return engine.Input(); }
+    SceneObject& Find(const std::string& name);
+    template <class T>
+    T& Get(const std::string& name) {
+        T* component = Find(name).GetComponent<T>();
+        if (!component) {
+            throw std::runtime_error("object " + name + " has no component of the wanted type");
+        }
+        return *component;
+    }
+
+    DebugLog& Log() { return engine.Log(); }
+    RecordingHaptics& Haptics() { return haptics; }
+    MemoryPreferencesStore& Prefs() { return prefs; }
+    RecordingScreenCapture& Capture() { return capture; }
+
+    MemoryPreferencesStore prefs;
+    RecordingHaptics haptics;
+    RecordingScreenCapture capture;
+    Engine engine;
+};
+
+}  // namespace th
