@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "support/TestEngine.h"
+
+namespace th {
+namespace {
+
+// Writes every life step it receives to the debug log as "<label> <step>".
+class LifeProbe : public Component {
+public:
+    void Describe(Fields& f) override {
+        f("label", _label);
+        f("spawnOnFrame", _spawnOnFrame);
+        f("other", _other);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnFrame() override {
+        Note("frame");
+        if (_spawnOnFrame && !_spawned) {
+            _spawned = true;
+            SceneObject& child = Engine().CreateObject("Spawned");
+            child.AddComponent<LifeProbe>();
+        }
+    }
+
+    std::string _label;
+    bool _spawnOnFrame = false;
+    bool _spawned = false;
+    Ref<LifeProbe> _other;
+
+private:
+    // A component added at run time has no label yet when it is created: it goes by its object's name.
+    void Note(const char* step) { Log().Write((_label.empty() ? Object().Name() : _label) + " " + step); }
+};
+
+std::vector<std::string> Lines(TestEngine& t) {
+    std::vector<std::string> lines(t.Log().Lines().begin(), t.Log().Lines().end());
+    t.Log().Clear();
+    return lines;
+}
+
+class FrameOrder : public ::testing::Test {
+protected:
+    FrameOrder() { t.engine.ComponentTypes().Register<LifeProbe>("LifeProbe"); }
+    TestEngine t;
+};
+
+constexpr const char* kTwoProbes = R"({"objects": [
+    {"id": "a", "name": "A", "components": [{"type": "LifeProbe", "label": "a", "other": "@b/LifeProbe"}]},
+    {"id": "b", "name": "B", "components": [{"type": "LifeProbe", "label": "b"}],
+     "children": [{"id": "c", "name": "C", "components": [{"type": "LifeProbe", "label": "c"}]}]}
+]})";
+
+TEST_F(FrameOrder, LoadCreatesInFileOrderThenFirstFramesPrecedeFrameSteps) {
+    t.Load(kTwoProbes);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a create", "b create", "c create", "a enable", "b enable",
+                                                  "c enable"}));
+    t.Step();
+    EXPECT_EQ(Lines(t),
+              (std::vector<std::string>{"a first", "b first", "c first", "a frame", "b frame", "c frame"}));
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a frame", "b frame", "c frame"}));
+}
+
+TEST_F(FrameOrder, ComponentCreatedDuringFrameIsCreatedAtOnceAndFirstFramedNextFrame) {
+    t.Load(
+        R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "label": "a", "spawnOnFrame": true}]}]})");
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a first", "a frame", "Spawned create", "Spawned enable"}));
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"Spawned first", "a frame", "Spawned frame"}));
+}
+
+TEST_F(FrameOrder, RemovalTakesEffectAtEndOfFrameAndRefsReadEmpty) {
+    t.Load(kTwoProbes);
+    t.Step();
+    LifeProbe& a = t.Get<LifeProbe>("A");
+    ASSERT_TRUE(a._other);
+    a.Destroy(t.Find("B"));
+    EXPECT_TRUE(a._other) << "removal waits for the end of the frame";
+    t.Step();
+    EXPECT_FALSE(a._other);
+    EXPECT_EQ(t.engine.FindByName("B"), nullptr);
+    EXPECT_EQ(t.engine.FindByName("C"), nullptr) << "children go with their parent";
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a frame"}));
+}
+
+TEST_F(FrameOrder, InactiveSubtreeGetsNoFrameStepsAndIsEnabledWhenItReturns) {
+    t.Load(kTwoProbes);
+    t.Step();
+    Lines(t);
+    t.Find("B").SetActive(false);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b disable", "c disable"}));
+    EXPECT_FALSE(t.Find("C").IsActiveInHierarchy());
+    t.Step(3);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a frame", "a frame", "a frame"}));
+    t.Find("B").SetActive(true);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b enable", "c enable"}));
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a frame", "b frame", "c frame"}));
+}
+
+TEST_F(FrameOrder, ObjectCreatedInactiveWaitsForItsFirstFrameUntilActive) {
+    t.Load(
+        R"({"objects": [{"name": "A", "active": false, "components": [{"type": "LifeProbe", "label": "a"}]}]})");
+    t.Step(2);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a create"}));
+    t.Find("A").SetActive(true);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a enable", "a first", "a frame"}));
+}
+
+}  // namespace
+}  // namespace th

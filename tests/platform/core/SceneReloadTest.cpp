@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "support/TestEngine.h"
+
+namespace th {
+namespace {
+
+// Keeps itself across reloads; a later copy finds the first one and removes itself.
+class Keeper : public Component {
+public:
+    void Describe(Fields& f) override { f("count", _count); }
+    void OnCreate() override {
+        for (SceneObject* root : Engine().Roots()) {
+            if (root != &Object() && root->SurvivesReloads() && root->GetComponent<Keeper>()) {
+                Destroy(Object());
+                return;
+            }
+        }
+        Object().SurviveReloads();
+    }
+    int _count = 0;
+};
+
+class Counter : public Component {
+public:
+    void Describe(Fields& f) override { f("count", _count); }
+    int _count = 0;
+};
+
+constexpr const char* kScene = R"({"objects": [
+    {"name": "Keeper", "components": [{"type": "Keeper"}]},
+    {"name": "Plain", "components": [{"type": "Counter", "count": 1}]}
+]})";
+
+TEST(SceneReload, SurvivorKeepsItsStateWhileTheRestIsBuiltAnew) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<Keeper>("Keeper");
+    t.engine.ComponentTypes().Register<Counter>("Counter");
+    t.Load(kScene, "arena.scene.json");
+    t.Step();
+    Keeper& keeper = t.Get<Keeper>("Keeper");
+    keeper._count = 7;
+    t.Get<Counter>("Plain")._count = 42;
+    ObjectId plainBefore = t.Find("Plain").Id();
+
+    t.engine.RequestSceneLoad("arena");
+    t.Step();
+    t.Step();
+
+    int keepers = 0;
+    for (SceneObject* root : t.engine.Roots()) {
+        keepers += root->GetComponent<Keeper>() != nullptr;
+    }
+    EXPECT_EQ(keepers, 1) << "the second copy removed itself at its creation";
+    EXPECT_EQ(&t.Get<Keeper>("Keeper"), &keeper);
+    EXPECT_EQ(keeper._count, 7);
+    EXPECT_NE(t.Find("Plain").Id(), plainBefore);
+    EXPECT_EQ(t.Get<Counter>("Plain")._count, 1);
+}
+
+TEST(SceneReload, AFailedReloadKeepsTheRunningSceneAndSaysWhy) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<Keeper>("Keeper");
+    t.engine.ComponentTypes().Register<Counter>("Counter");
+    t.Load(kScene, "arena.scene.json");
+    t.Get<Counter>("Plain")._count = 5;
+    t.engine.RequestSceneLoad("no-such-scene");
+    t.Step();
+    EXPECT_EQ(t.Get<Counter>("Plain")._count, 5);
+    EXPECT_TRUE(t.Log().Contains("scene not loaded"));
+}
+
+}  // namespace
+}  // namespace th
