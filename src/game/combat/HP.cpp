@@ -1,0 +1,54 @@
+#include "game/combat/HP.h"
+
+#include "platform/core/FrameClock.h"
+
+namespace th {
+
+void HP::SetCurrentHp(float value) {
+    if (value <= 0) {
+        Death();
+        return;
+    }
+    _isDeath = false;
+    _currentHp = value;
+}
+
+void HP::AddHp(float value) {
+    _currentHp = Clamp(_currentHp + value, 0, _maxHp);
+}
+
+void HP::SpendHp(float value) {
+    _currentHp = Clamp(_currentHp - value, 0, _maxHp);
+    if (_currentHp == 0) {
+        Death();
+    }
+}
+
+void HP::Resurrect() {
+    _isDeath = false;
+    _currentHp = _maxHp;
+}
+
+void HP::OnFrame() {
+    Regen();
+}
+
+// One step per frame at most; the remainder carries over, so long frames catch up later. The
+// timer is never reset, and it stands still while dead.
+void HP::Regen() {
+    if (_isDeath) {
+        return;
+    }
+    _regenTimer += Time().Delta();
+    if (_regenTimer > _regenFrequencyInSeconds) {
+        _regenTimer -= _regenFrequencyInSeconds;
+        _currentHp = Clamp(_currentHp + _regenSize, 0, _maxHp);
+    }
+}
+
+void HP::Death() {
+    _currentHp = 0;
+    _isDeath = true;
+}
+
+}  // namespace th

@@ -1,0 +1,20 @@
+#include "game/combat/StrikeReach.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace th {
+
+void StrikeReach::Find(const PhysicsWorld& physics, Vec3 center, float radius, bool attackerIsEnemy,
+                       std::vector<Ref<IDamageTaker>>& targets) {
+    physics.OverlapSphere(center, radius, _overlaps);
+    targets.clear();
+    for (Collider* collider : _overlaps) {
+        Ref<IDamageTaker> taker = DamageTakerOn(collider->Object());
+        if (taker && IsStrikeable(*taker, attackerIsEnemy)) {
+            targets.push_back(taker);
+        }
+    }
+}
+
+}  // namespace th

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "game/combat/IDamageTaker.h"
+#include "platform/core/Math.h"
+
+namespace th {
+
+class Collider;
+class PhysicsWorld;
+
+// The melee reach query every attacker uses: the colliders overlapping a sphere, in the order
+// the physics world returns them, each one's own object's taker kept when the side rule allows.
+// Duplicates stay: a taker with two colliders in reach is listed, and later hit, twice.
+class StrikeReach {
+public:
+    void Find(const PhysicsWorld& physics, Vec3 center, float radius, bool attackerIsEnemy,
+              std::vector<Ref<IDamageTaker>>& targets);
+
+private:
+    std::vector<Collider*> _overlaps;  // kept to spare an allocation per query
+};
+
+}  // namespace th

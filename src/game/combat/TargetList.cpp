@@ -1,0 +1,14 @@
+#include "game/combat/TargetList.h"
+
+namespace th {
+
+Ref<IDamageTaker> FirstLiving(const TargetList& targets) {
+    for (const Ref<IDamageTaker>& target : targets) {
+        if (target && !target->IsDeath()) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace th
