@@ -24,7 +24,8 @@ public:
     float GetFloat(ParameterId id) const { return _parameters[id].floatValue; }
     void SetTrigger(ParameterId id);
     bool IsTriggerSet(ParameterId id) const { return _parameters[id].triggerSet; }
-    // For the renderer: true, once, for every setting of the trigger.
+    // For the renderer: true if the trigger is set, which clears it. Settings that arrive
+    // before it is consumed start one transition, as they would on a real state machine.
     bool ConsumeTrigger(ParameterId id);
     int TriggerCount(ParameterId id) const { return _parameters[id].triggerCount; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/ui/Widget.h"
 
 namespace th {
@@ -12,8 +13,16 @@ class Button final : public Widget {
 public:
     bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
-    void AddClickListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
-    // Calls the listeners in the order they were added; does nothing while not interactable.
+    void AddClickListener(std::function<void()> listener) {
+        _listeners.push_back({nullptr, std::move(listener)});
+    }
+    // For a listener that calls into `owner`: it is dropped once the owner's object is removed,
+    // so a button that outlives its listener never calls into a component that is gone.
+    void AddClickListener(const Component& owner, std::function<void()> listener) {
+        _listeners.push_back({&owner, std::move(listener)});
+    }
+    // Calls the listeners in the order they were added; does nothing while not interactable or
+    // hidden (its object inactive), since the player could not have pressed it then.
     void Click();
     const std::string& Label() const { return _label; }
     void SetLabel(std::string label) { _label = std::move(label); }
@@ -28,7 +37,11 @@ private:
     Color _color{0.95f, 0.65f, 0.2f, 1};
     Color _labelColor{1, 1, 1, 1};
     float _fontSize = 48;
-    std::vector<std::function<void()>> _listeners;
+    struct Listener {
+        Ref<const Component> owner;  // empty for a listener added without one
+        std::function<void()> call;
+    };
+    std::vector<Listener> _listeners;
 };
 
 }  // namespace th

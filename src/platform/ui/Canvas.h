@@ -13,7 +13,7 @@ namespace th {
 // (plus an offset), facing the camera, `worldScale` scene units per reference pixel.
 class Canvas final : public Component {
 public:
-    bool IsWorldSpace() const { return _mode == "world"; }
+    bool IsWorldSpace() const { return _worldSpace; }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
     int SortOrder() const { return _sortOrder; }
     SceneObject* Follow() const { return _follow.Get(); }
@@ -28,9 +28,11 @@ public:
     Vec3 WorldPosition() const;
 
     void Describe(Fields& f) override;
+    void OnCreate() override;
 
 private:
     std::string _mode = "screen";  // "screen" or "world"
+    bool _worldSpace = false;
     Vec2 _referenceResolution{1080, 1920};
     int _sortOrder = 0;
     Ref<SceneObject> _follow;

@@ -15,7 +15,8 @@ struct Rect {
 
 // An interface element laid out in its canvas's reference pixels: the anchor is a point of the
 // parent rectangle (0,0 top left .. 1,1 bottom right), the pivot the point of the element put
-// there, then moved by the offset. Nested widgets lay out in their parent widget's rectangle.
+// there, then moved by the offset (x right, y down). Nested widgets lay out in their parent
+// widget's rectangle.
 class Widget : public Component {
 public:
     Vec2 Anchor() const { return _anchor; }

@@ -1,0 +1,34 @@
+#include "platform/presentation/Animator.h"
+
+#include "platform/core/Fields.h"
+
+namespace th {
+
+Animator::ParameterId Animator::Id(std::string_view name) {
+    for (std::size_t i = 0; i < _parameters.size(); ++i) {
+        if (_parameters[i].name == name) {
+            return static_cast<ParameterId>(i);
+        }
+    }
+    _parameters.push_back(Parameter{std::string(name)});
+    return static_cast<ParameterId>(_parameters.size() - 1);
+}
+
+void Animator::SetTrigger(ParameterId id) {
+    Parameter& parameter = _parameters[id];
+    parameter.triggerSet = true;
+    ++parameter.triggerCount;
+}
+
+bool Animator::ConsumeTrigger(ParameterId id) {
+    Parameter& parameter = _parameters[id];
+    const bool wasSet = parameter.triggerSet;
+    parameter.triggerSet = false;
+    return wasSet;
+}
+
+void Animator::Describe(Fields& f) {
+    f.Choice("rig", _rig, {"character", "none"});
+}
+
+}  // namespace th

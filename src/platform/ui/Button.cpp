@@ -1,0 +1,33 @@
+#include "platform/ui/Button.h"
+
+#include <vector>
+
+#include "platform/core/Fields.h"
+
+namespace th {
+
+void Button::Click() {
+    if (!_interactable || !Object().IsActiveInHierarchy()) {
+        return;
+    }
+    std::erase_if(_listeners,
+                  [](const Listener& listener) { return listener.owner.Raw() && !listener.owner; });
+    // Listeners added by a listener wait for the next click; each is copied before the call
+    // because adding one may move the others.
+    const std::size_t count = _listeners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::function<void()> call = _listeners[i].call;
+        call();
+    }
+}
+
+void Button::Describe(Fields& f) {
+    Widget::Describe(f);
+    f("interactable", _interactable);
+    f("label", _label);
+    f("color", _color);
+    f("labelColor", _labelColor);
+    f("fontSize", _fontSize);
+}
+
+}  // namespace th

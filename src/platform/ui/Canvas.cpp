@@ -1,0 +1,60 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+
+namespace th {
+namespace {
+
+constexpr Vec2 kDefaultReferenceResolution{1080, 1920};
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    if (_worldSpace) {
+        return 1;
+    }
+    const ScreenInfo& screen = Engine().Screen();
+    const float scale =
+        std::min(screen.width / _referenceResolution.x, screen.height / _referenceResolution.y);
+    // A minimised window reports no size; keep the layout finite rather than divide by zero.
+    return scale > 0 ? scale : 1;
+}
+
+Rect Canvas::ReferenceRect() const {
+    if (_worldSpace) {
+        return {{0, 0}, _referenceResolution};
+    }
+    const ScreenInfo& screen = Engine().Screen();
+    const float scale = ScaleFactor();
+    return {{0, 0},
+            {std::max(screen.width / scale, _referenceResolution.x),
+             std::max(screen.height / scale, _referenceResolution.y)}};
+}
+
+Vec3 Canvas::WorldPosition() const {
+    const SceneObject* anchor = _follow ? _follow.Get() : &Object();
+    return anchor->Transform().Position() + _worldOffset;
+}
+
+void Canvas::Describe(Fields& f) {
+    f.Choice("mode", _mode, {"screen", "world"});
+    f("referenceResolution", _referenceResolution);
+    f("sortOrder", _sortOrder);
+    f("follow", _follow);
+    f("worldOffset", _worldOffset);
+    f("worldScale", _worldScale);
+}
+
+void Canvas::OnCreate() {
+    _worldSpace = _mode == "world";
+    if (!(_referenceResolution.x > 0 && _referenceResolution.y > 0)) {
+        Log().Warn("Canvas on " + Object().Name() +
+                   ": referenceResolution must be positive; using 1080x1920");
+        _referenceResolution = kDefaultReferenceResolution;
+    }
+}
+
+}  // namespace th

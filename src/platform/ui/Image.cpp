@@ -1,0 +1,13 @@
+#include "platform/ui/Image.h"
+
+#include "platform/core/Fields.h"
+
+namespace th {
+
+void Image::Describe(Fields& f) {
+    Widget::Describe(f);
+    f("color", _color);
+    f("rounding", _rounding);
+}
+
+}  // namespace th

@@ -1,0 +1,61 @@
+#include "platform/ui/Widget.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Canvas.h"
+
+namespace th {
+namespace {
+
+// The rectangle a widget is placed in: its own canvas when it sits on the canvas object, else
+// the nearest widget or canvas up the hierarchy. With no canvas at all it is the screen.
+Rect ParentRect(const Widget& widget) {
+    if (const Canvas* canvas = widget.Object().GetComponent<Canvas>()) {
+        return canvas->ReferenceRect();
+    }
+    for (const th::Transform* up = widget.Transform().Parent(); up; up = up->Parent()) {
+        if (const Canvas* canvas = up->Object().GetComponent<Canvas>()) {
+            return canvas->ReferenceRect();
+        }
+        if (const Widget* parent = up->Object().GetComponent<Widget>()) {
+            return parent->LayoutRect();
+        }
+    }
+    const ScreenInfo& screen = widget.Engine().Screen();
+    return {{0, 0}, {screen.width, screen.height}};
+}
+
+}  // namespace
+
+Canvas* Widget::OwningCanvas() const {
+    for (const th::Transform* at = &Transform(); at; at = at->Parent()) {
+        if (Canvas* canvas = at->Object().GetComponent<Canvas>()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+Rect Widget::LayoutRect() const {
+    const Rect parent = ParentRect(*this);
+    const Vec2 parentSize = parent.Size();
+    const Vec2 min{parent.min.x + _anchor.x * parentSize.x + _offset.x - _pivot.x * _size.x,
+                   parent.min.y + _anchor.y * parentSize.y + _offset.y - _pivot.y * _size.y};
+    return {min, {min.x + _size.x, min.y + _size.y}};
+}
+
+Rect Widget::ScreenRect() const {
+    const Canvas* canvas = OwningCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const Rect layout = LayoutRect();
+    return {{layout.min.x * scale, layout.min.y * scale}, {layout.max.x * scale, layout.max.y * scale}};
+}
+
+void Widget::Describe(Fields& f) {
+    f("anchor", _anchor);
+    f("pivot", _pivot);
+    f("size", _size);
+    f("offset", _offset);
+}
+
+}  // namespace th

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/MeshView.h"
+#include "platform/presentation/Outline.h"
+#include "platform/presentation/ParticleEffect.h"
+#include "platform/presentation/SkyMaterial.h"
+#include "platform/presentation/Trail.h"
+#include "support/TestEngine.h"
+
+namespace th {
+namespace {
+
+TEST(PresentationSettings, EveryComponentReadsItsSceneSettings) {
+    TestEngine t;
+    t.Load(R"({"objects": [
+        {"name": "Rock", "components": [{"type": "MeshView", "shape": "capsule", "color": "#336699", "size": [1, 2, 3]}]},
+        {"name": "Axe", "components": [{"type": "Trail", "startWidth": 0.7}, {"type": "Outline", "enabled": false}]},
+        {"name": "Rain", "components": [{"type": "ParticleEffect", "preset": "rain", "duration": 0}]},
+        {"name": "Eye", "components": [{"type": "Camera", "fieldOfView": 40}]},
+        {"name": "Storm", "components": [{"type": "SkyMaterial", "name": "storm", "top": "#202830", "horizon": "#506070"}]}]})");
+
+    const MeshView& rock = t.Get<MeshView>("Rock");
+    EXPECT_EQ(rock.Shape(), MeshShape::Capsule);
+    EXPECT_EQ(rock.MeshColor(), (Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(rock.Size(), (Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(t.Get<Trail>("Axe").StartWidth(), 0.7f);
+    EXPECT_FALSE(t.Get<Outline>("Axe").IsEnabled());
+    EXPECT_EQ(t.Get<ParticleEffect>("Rain").Preset(), "rain");
+    EXPECT_EQ(Camera::Main(t.engine), &t.Get<Camera>("Eye"));
+
+    t.Get<SkyMaterial>("Storm").Apply();
+    EXPECT_EQ(t.engine.Environment().skyName, "storm");
+    EXPECT_EQ(t.engine.Environment().skyHorizon, (Color{0x50 / 255.0f, 0x60 / 255.0f, 0x70 / 255.0f, 1}));
+}
+
+TEST(PresentationSettings, UnknownShapeOrPresetIsRefusedByName) {
+    TestEngine t;
+    EXPECT_NE(
+        t.LoadError(
+             R"({"objects": [{"name": "A", "components": [{"type": "MeshView", "shape": "pyramid"}]}]})")
+            .find("shape"),
+        std::string::npos);
+    EXPECT_NE(
+        t.LoadError(
+             R"({"objects": [{"name": "A", "components": [{"type": "ParticleEffect", "preset": "fire"}]}]})")
+            .find("preset"),
+        std::string::npos);
+}
+
+// A burst plays for its duration and stops by itself; a duration of 0 plays until stopped.
+TEST(PresentationSettings, ParticleEffectStopsAfterItsDurationOrWhenStopped) {
+    TestEngine t;
+    t.Load(R"({"objects": [
+        {"name": "Hit", "components": [{"type": "ParticleEffect", "preset": "hit", "duration": 0.5}]},
+        {"name": "Rain", "components": [{"type": "ParticleEffect", "preset": "rain", "duration": 0}]}]})");
+    ParticleEffect& hit = t.Get<ParticleEffect>("Hit");
+    ParticleEffect& rain = t.Get<ParticleEffect>("Rain");
+    hit.Play();
+    rain.Play();
+    t.Step(29, 1.0f / 64);
+    EXPECT_TRUE(hit.IsPlaying());
+    t.Step(3, 1.0f / 64);
+    EXPECT_FALSE(hit.IsPlaying());
+    t.Step(600, 1.0f / 64);
+    EXPECT_TRUE(rain.IsPlaying());
+    rain.Stop();
+    EXPECT_FALSE(rain.IsPlaying());
+}
+
+}  // namespace
+}  // namespace th

@@ -1,0 +1,60 @@
+#include "platform/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Text.h"
+#include "support/TestEngine.h"
+
+namespace th {
+namespace {
+
+class ButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.Load(R"({"objects": [
+            {"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Play", "components": [{"type": "Button", "label": "Play"}]}]},
+            {"name": "Panel", "components": [{"type": "Text"}]}]})");
+        t.Step();
+    }
+    Button& play() { return t.Get<Button>("Play"); }
+
+    TestEngine t;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ButtonTest, ClickReachesListenersInOrderOnlyWhilePressable) {
+    play().AddClickListener([this] { calls.push_back("first"); });
+    play().AddClickListener([this] { calls.push_back("second"); });
+
+    play().SetInteractable(false);
+    play().Click();
+    EXPECT_TRUE(calls.empty()) << "not interactable";
+
+    play().SetInteractable(true);
+    t.Find("Ui").SetActive(false);
+    play().Click();
+    EXPECT_TRUE(calls.empty()) << "hidden with its canvas";
+
+    t.Find("Ui").SetActive(true);
+    play().Click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ButtonTest, ListenerOfARemovedComponentIsNotCalled) {
+    const Text& panel = t.Get<Text>("Panel");
+    play().AddClickListener(panel, [this] { calls.push_back("panel"); });
+    play().AddClickListener([this] { calls.push_back("plain"); });
+    play().Click();
+
+    t.engine.Destroy(t.Find("Panel"));
+    t.Step();
+    play().Click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"panel", "plain", "plain"}));
+}
+
+}  // namespace
+}  // namespace th
