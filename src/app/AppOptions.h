@@ -8,19 +8,19 @@ namespace th {
 // What the command line asked for; shared by both front ends.
 struct AppOptions {
     bool headless = false;
-    std::string scenePath;       // empty: the shipped scene
-    std::string dataDir;         // empty: $XDG_DATA_HOME/timberhold, else ~/.local/share/timberhold
+    std::string scenePath;  // empty: the shipped scene
+    std::string dataDir;    // empty: $XDG_DATA_HOME/timberhold, else ~/.local/share/timberhold
     std::uint64_t seed = 1;
-    long frames = -1;            // stop after this many frames (-1: no limit)
-    double seconds = -1;         // stop after this much game time (-1: no limit)
-    float step = 1.0f / 60.0f;   // headless fixed step
-    std::string scriptPath;      // scripted input events
-    bool dumpState = false;      // one JSON line of state per interval
-    double dumpInterval = 1.0;   // seconds of game time between dumps
+    long frames = -1;           // stop after this many frames (-1: no limit)
+    double seconds = -1;        // stop after this much simulated time, frames x step (-1: no limit)
+    float step = 1.0f / 60.0f;  // headless fixed step
+    std::string scriptPath;     // scripted input events
+    bool dumpState = false;     // one JSON line of state per interval
+    double dumpInterval = 1.0;  // seconds of simulated time between dumps
     bool autoplay = false;
-    std::string screenshotPath;  // desktop: save the last frame here on exit
-    bool fullscreen = false;
-    int width = 540;
+    std::string screenshotPath;  // window only: save the last frame here on exit
+    bool fullscreen = false;     // window only
+    int width = 540;             // the window, or the screen the interface is laid out for when headless
     int height = 960;
     bool hapticsLog = false;
 };

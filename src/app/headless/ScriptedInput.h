@@ -26,16 +26,23 @@ class Engine;
 class ScriptedInput {
 public:
     static std::optional<ScriptedInput> Load(const std::string& path, std::string& error);
-    static std::optional<ScriptedInput> Parse(const std::string& json, const std::string& name, std::string& error);
+    static std::optional<ScriptedInput> Parse(const std::string& json, const std::string& name,
+                                              std::string& error);
 
     // Feeds the events of `frame` into the engine's input (call before stepping that frame).
     // Clicks go to the named object's Button; a missing button is logged, not fatal.
     void Apply(Engine& engine, std::uint64_t frame) const;
-    std::uint64_t LastFrame() const;
 
     struct Event {
         std::uint64_t frame = 0;
-        enum class Kind { PointerDown, PointerMove, PointerUp, Key, Joystick, Click } kind = Kind::PointerMove;
+        enum class Kind {
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            Key,
+            Joystick,
+            Click
+        } kind = Kind::PointerMove;
         Vec2 position;
         Key key = Key::Space;
         std::string object;

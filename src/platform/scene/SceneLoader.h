@@ -15,7 +15,7 @@ class SceneObject;
 
 // A scene file turned into objects that have not had their creation steps yet.
 struct LoadedScene {
-    std::vector<SceneObject*> objects;  // every object in file order, parents before children
+    std::vector<SceneObject*> objects;                            // every object in file order
     std::vector<std::pair<std::string, SceneObject*>> templates;  // prototypes, by name
     SceneSettings settings;
 };

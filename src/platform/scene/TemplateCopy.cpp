@@ -93,7 +93,9 @@ protected:
     void Visit(std::string_view, std::vector<Vec3>& v, FieldFlag) override { Assign(v); }
     void Visit(std::string_view, Template& v, FieldFlag) override { Assign(v); }
     void Visit(std::string_view, std::vector<Template>& v, FieldFlag) override { Assign(v); }
-    void Visit(std::string_view, RefSlot& slot, FieldFlag) override { Rebind(slot, _source.refs[_ref++], _map); }
+    void Visit(std::string_view, RefSlot& slot, FieldFlag) override {
+        Rebind(slot, _source.refs[_ref++], _map);
+    }
     void Visit(std::string_view, RefListSlot& list, FieldFlag) override {
         const auto& points = _source.refLists[_refList++];
         list.Resize(points.size());

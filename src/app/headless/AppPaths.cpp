@@ -1,0 +1,99 @@
+#include "app/headless/AppPaths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace th {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevelsUp = 3;
+const char* const kShippedScene = "scenes/showcase.scene.json";
+
+bool IsAssetRoot(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "scenes", ec);
+}
+
+std::string SearchedPlaces(const fs::path& executable) {
+    return executable.empty() ? std::string("the executable's location is unknown")
+                              : "searched upwards from " + executable.parent_path().string();
+}
+
+bool CreateDataDir(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (fs::is_directory(dir)) {
+        return true;
+    }
+    error = "cannot create the save folder " + dir.string() + ": " +
+            (ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
+}  // namespace
+
+std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
+    if (executable.empty()) {
+        return std::nullopt;
+    }
+    fs::path dir = executable.parent_path();
+    for (int level = 0; level <= kLevelsUp && !dir.empty(); ++level) {
+        for (const fs::path& candidate : {dir / "assets", dir / "share" / "timberhold" / "assets"}) {
+            if (IsAssetRoot(candidate)) {
+                return candidate;
+            }
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+        dir = dir.parent_path();
+    }
+    return std::nullopt;
+}
+
+fs::path ExecutablePath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
+fs::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "timberhold";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return fs::path(home) / ".local" / "share" / "timberhold";
+    }
+    return {};
+}
+
+bool ResolveAppPaths(AppOptions& options, std::string& error) {
+    if (options.scenePath.empty()) {
+        fs::path executable = ExecutablePath();
+        std::optional<fs::path> assets = FindAssetRoot(executable);
+        if (!assets) {
+            error = "cannot find the game's assets folder (" + SearchedPlaces(executable) +
+                    "); give a scene with --scene FILE";
+            return false;
+        }
+        options.scenePath = (*assets / kShippedScene).string();
+    }
+    if (options.dataDir.empty()) {
+        fs::path dir = DefaultDataDir();
+        if (dir.empty()) {
+            error =
+                "cannot tell where to keep saved data (neither XDG_DATA_HOME nor HOME is set); use "
+                "--data-dir DIR";
+            return false;
+        }
+        options.dataDir = dir.string();
+    }
+    return CreateDataDir(options.dataDir, error);
+}
+
+}  // namespace th
