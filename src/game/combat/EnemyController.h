@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "game/combat/IDamageTaker.h"
+#include "game/combat/StrikeReach.h"
+#include "game/combat/TargetList.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace th {
+
+class CharacterAnimationController;
+class Collider;
+class HP;
+class MoveController;
+
+// One enemy raider: every frame it takes the first living entry of its army's target list,
+// faces it while standing, strikes whenever a defender is in reach and walks after it. It
+// never comes back once dead and sinks into the ground.
+class EnemyController final : public Component, public IDamageTaker {
+public:
+    // The list the game flow built for every raider of the wave (not copied).
+    void SetTargetsList(SharedTargetList targets);
+    // The wave is won: the raider's object goes 15 seconds later.
+    void DeSpawn();
+
+    void TakeDamage(float damage) override;
+    bool IsEnemy() const override { return true; }
+    bool IsDeath() const override;
+    Vec3 GetPosition() const override;
+
+    void Describe(Fields& f) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    void FindCurrentTarget();
+    void LockAtTarget();
+    void Attack();
+    void FindAttackTargets();
+    void DealDamage();
+    Sequence Strike();
+    void MoveToTarget();
+    void Die();
+
+    Ref<MoveController> _moveController;
+    int _avoidancePriorityMin = 0;
+    int _avoidancePriorityMax = 99;
+    float _maxMoveSpeed = 3;
+    Ref<CharacterAnimationController> _animationController;
+    bool _isUnarmed = false;
+    bool _isAOE = false;
+    float _damageSize = 5;
+    float _attackSpeed = 1;
+    float _attackRange = 1.5f;
+    float _attackAnimDelay = 0.4f;
+    Ref<HP> _hp;
+    float _maxHp = 30;
+    float _regenHpSize = 0;
+    float _regenHpFrequency = 1;
+    Ref<Collider> _collider;
+    float _attackTimer = 0;
+    SharedTargetList _allTargetsList = std::make_shared<const TargetList>();
+    std::vector<Ref<IDamageTaker>> _contactTargets;
+    Ref<IDamageTaker> _currentTarget;
+    Vec3 _currentTargetPos;
+    // Until the first destination goes out, _currentTargetPos is no sent position: without
+    // this a target standing at the world origin would never be walked to.
+    bool _isTargetPosSent = false;
+
+    StrikeReach _reach;
+};
+
+}  // namespace th

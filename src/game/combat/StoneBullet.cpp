@@ -1,0 +1,65 @@
+#include "game/combat/StoneBullet.h"
+
+#include "game/combat/IDamageTaker.h"
+#include "game/forest/DestroyInTime.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FrameClock.h"
+#include "platform/core/Transform.h"
+
+namespace th {
+
+namespace {
+
+constexpr float kHitFxLifeTime = 2;
+
+// Height above the straight line at flight fraction u (not clamped): it peaks at 6 when
+// u = 0.7 and is still about 4.9 when the stone arrives, so the stone drops onto its target.
+float ArcHeight(float u) {
+    float k = 3.5f * (u - 0.7f);
+    return 6 - k * k;
+}
+
+}  // namespace
+
+void StoneBullet::Describe(Fields& f) {
+    f("_moveDuration", _moveDuration);
+    f("_hitFx", _hitFx);
+}
+
+void StoneBullet::MoveToTarget(Ref<IDamageTaker> target, float damage) {
+    Transform().SetParent(nullptr, true);
+    StartSequence(Flight(target, damage));
+}
+
+Sequence StoneBullet::Flight(Ref<IDamageTaker> target, float damage) {
+    Vec3 start = Transform().Position();
+    float t = 0;
+    while (t < _moveDuration) {
+        // The flight follows its target every frame; once the target's object is gone there
+        // is nothing left to hit.
+        if (!target) {
+            Destroy(Object());
+            co_return;
+        }
+        t += Time().Delta();
+        float u = t / _moveDuration;
+        Vec3 p = Lerp(start, target->GetPosition(), Clamp01(u));
+        p.y += ArcHeight(u);
+        Transform().SetPosition(p);
+        co_await Wait::Frame();
+    }
+    if (target) {
+        target->TakeDamage(damage);
+        LeaveHitFx();
+    }
+    Destroy(Object());
+}
+
+void StoneBullet::LeaveHitFx() {
+    SceneObject* fx = Instantiate(_hitFx, Transform().Position(), Transform().Rotation());
+    if (fx) {
+        fx->AddComponent<DestroyInTime>().lifeTime = kHitFxLifeTime;
+    }
+}
+
+}  // namespace th
