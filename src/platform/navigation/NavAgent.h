@@ -43,7 +43,10 @@ private:
     int _avoidancePriority = 50;
     bool _agentEnabled = true;
     Vec3 _destination;
-    int _crowdIndex = -1;  // the crowd's slot; -1 while not in the crowd
+    Vec3 _requested;               // the point last asked for, before it was kept on the mesh
+    bool _hasDestination = false;  // until one is set the agent holds where it was placed
+    int _crowdIndex = -1;          // the crowd's slot; -1 while not in the crowd
+    int _registration = -1;        // place in the world's list while active; -1 otherwise
 };
 
 }  // namespace th

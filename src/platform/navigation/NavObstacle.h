@@ -4,7 +4,9 @@
 
 namespace th {
 
-// A box that carves the navigation mesh while its object is active in the hierarchy.
+// A box that carves the navigation mesh while its object is active in the hierarchy, where the
+// object stood when it became active (gates and doors, not movers). The carve keeps agents one
+// agent radius clear of the box, as walls do.
 class NavObstacle final : public Component {
 public:
     Vec3 Center() const { return _center; }

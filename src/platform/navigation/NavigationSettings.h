@@ -13,7 +13,7 @@ struct NavigationSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
-    int tileCells = 48;     // tile edge, in cells
+    int tileCells = 48;  // tile edge, in cells
     int maxAgents = 1500;
     int maxObstacles = 256;
 };

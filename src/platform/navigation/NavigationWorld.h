@@ -24,7 +24,9 @@ public:
     void Configure(const NavigationSettings& settings);
     const NavigationSettings& Settings() const;
     // Builds the mesh from the physics world's walkable and obstacle colliders; called when a
-    // scene has loaded. Agents and obstacles registered before are placed on it.
+    // scene has loaded. Agents and obstacles registered before are placed on it. A scene with
+    // neither ground nor agents gets no mesh; settings or ground the mesh cannot be built from
+    // give one warning in the log, and the agents then stand still.
     void Build();
     bool IsBuilt() const;
 
@@ -39,7 +41,9 @@ public:
     // Registration, by the agents and obstacles themselves.
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
-    void AgentChanged(NavAgent& agent);  // destination, speed, priority or enabled changed
+    void DestinationChanged(NavAgent& agent);
+    void ParametersChanged(NavAgent& agent);  // speed or priority
+    void EnabledChanged(NavAgent& agent);
     Vec3 Velocity(const NavAgent& agent) const;
     void Add(NavObstacle& obstacle);
     void Remove(NavObstacle& obstacle);

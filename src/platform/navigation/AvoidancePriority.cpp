@@ -1,0 +1,50 @@
+#include "platform/navigation/AvoidancePriority.h"
+
+#include <DetourCrowd.h>
+
+#include <algorithm>
+
+namespace th {
+
+namespace {
+
+constexpr int kBands = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+// 0 for the agents that hold their line, 1 for those that give way most.
+float Yielding(int priority) {
+    return static_cast<float>(std::clamp(priority, 0, 99)) / 99.0f;
+}
+
+}  // namespace
+
+void ConfigurePriorityBands(dtCrowd& crowd) {
+    for (int band = 0; band < kBands; ++band) {
+        const float t = static_cast<float>(band) / (kBands - 1);
+        dtObstacleAvoidanceParams params{};
+        params.velBias = 0.4f;
+        params.weightDesVel = Lerp(2.5f, 1.2f, t);
+        params.weightCurVel = 0.75f;
+        params.weightSide = Lerp(0.5f, 1.5f, t);
+        params.weightToi = Lerp(1.5f, 4.0f, t);
+        params.horizTime = Lerp(2.0f, 3.0f, t);
+        params.gridSize = 33;
+        params.adaptiveDivs = 7;
+        params.adaptiveRings = 2;
+        params.adaptiveDepth = 3;
+        crowd.setObstacleAvoidanceParams(band, &params);
+    }
+}
+
+unsigned char PriorityBand(int priority) {
+    return static_cast<unsigned char>(std::clamp(priority, 0, 99) * kBands / 100);
+}
+
+float PrioritySeparationWeight(int priority) {
+    return Lerp(0.5f, 3.0f, Yielding(priority));
+}
+
+}  // namespace th
