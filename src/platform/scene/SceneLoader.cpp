@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/navigation/TiledNavMesh.h"
 #include "platform/scene/SceneReferences.h"
 
 namespace th {
@@ -652,6 +653,10 @@ public:
         const Document& main = *documents.All().front();
         ReadSettings(main.json, main.Root(), "physics", scene.settings.physics);
         ReadSettings(main.json, main.Root(), "navigation", scene.settings.navigation);
+        if (std::string problem;
+            Member(main.json, "navigation") && !CheckNavigationSettings(scene.settings.navigation, problem)) {
+            main.Root().Key("navigation").Fail(problem);
+        }
         ReadSettings(main.json, main.Root(), "environment", scene.settings.environment);
         ReadSceneObjects(main);
         for (const auto& document : documents.All()) {

@@ -33,8 +33,8 @@ TEST(NavigationBuild, BuildsFromTheSceneGroundWhenTheSceneLoads) {
     EXPECT_TRUE(Warnings(t).empty());
 }
 
-// Settings the mesh cannot be built with: one warning saying which, no crash, agents stand.
-TEST(NavigationBuild, BadSettingsGiveOneClearMessageAndAgentsStandStill) {
+// Settings no mesh can be built with are refused with the scene, naming the setting.
+TEST(NavigationBuild, ImpossibleSettingsRefuseTheScene) {
     struct Case {
         std::string navigation;
         std::string named;
@@ -45,22 +45,31 @@ TEST(NavigationBuild, BadSettingsGiveOneClearMessageAndAgentsStandStill) {
         {R"({"agentHeight": -1})", "agentHeight"},
         {R"({"boundsMin": [0, 0, 0], "boundsMax": [-1, 5, 5]})", "boundsMax"},
         {R"({"maxAgents": 0})", "maxAgents"},
-        {R"({"cellSize": 0.01, "tileCells": 8})", "tiles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.navigation);
         TestEngine t;
-        t.Load(Scene({Ground(), Agent("Walker", "[0, 0, 0]")}, c.navigation));
-        t.Get<NavAgent>("Walker").SetDestination({5, 0, 0});
-        t.Step(10);
-        EXPECT_FALSE(t.engine.Navigation().IsBuilt());
-        const std::vector<std::string> warnings = Warnings(t);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_THAT(warnings[0], HasSubstr("navigation mesh not built"));
-        EXPECT_THAT(warnings[0], HasSubstr(c.named));
-        EXPECT_EQ(t.Get<NavAgent>("Walker").Velocity(), Vec3::Zero());
-        EXPECT_EQ(t.Find("Walker").Transform().Position(), Vec3::Zero());
+        const std::string error = t.LoadError(Scene({Ground(), Agent("Walker", "[0, 0, 0]")}, c.navigation));
+        EXPECT_THAT(error, HasSubstr("test.scene.json: /navigation: "));
+        EXPECT_THAT(error, HasSubstr(c.named));
+        EXPECT_TRUE(t.engine.Roots().empty()) << "nothing of the refused scene is built";
     }
+}
+
+// Settings that only fail on the scene's ground (too many tiles for its extent): one warning
+// saying why, no crash, agents stand.
+TEST(NavigationBuild, AMeshTooLargeForItsSettingsWarnsOnceAndAgentsStandStill) {
+    TestEngine t;
+    t.Load(Scene({Ground(), Agent("Walker", "[0, 0, 0]")}, R"({"cellSize": 0.01, "tileCells": 8})"));
+    t.Get<NavAgent>("Walker").SetDestination({5, 0, 0});
+    t.Step(10);
+    EXPECT_FALSE(t.engine.Navigation().IsBuilt());
+    const std::vector<std::string> warnings = Warnings(t);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("navigation mesh not built"));
+    EXPECT_THAT(warnings[0], HasSubstr("tiles"));
+    EXPECT_EQ(t.Get<NavAgent>("Walker").Velocity(), Vec3::Zero());
+    EXPECT_EQ(t.Find("Walker").Transform().Position(), Vec3::Zero());
 }
 
 }  // namespace
