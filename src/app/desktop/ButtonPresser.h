@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+
+namespace th {
+
+struct UiElement;
+
+// Where a button was drawn, in engine screen pixels.
+struct ButtonHit {
+    Rect rect;
+    Ref<Button> button;
+};
+
+std::vector<ButtonHit> ButtonHitsOf(const std::vector<UiElement>& elements);
+
+// A button the player can press now: alive, shown and interactable.
+bool IsPressable(const Button* button);
+
+// Turns pointer presses and releases into button clicks against the buttons as last drawn.
+// A click needs the press and the release on the same button, and the button still pressable
+// at the release, so dragging off a button cancels it as players expect.
+class ButtonPresser {
+public:
+    void SetHits(std::vector<ButtonHit> hits) { _hits = std::move(hits); }
+    // The topmost button at the point, pressable or not: a dimmed button still covers what is
+    // drawn under it.
+    Button* ButtonAt(Vec2 point) const;
+    bool IsPressableAt(Vec2 point) const { return IsPressable(ButtonAt(point)); }
+
+    void Press(Vec2 point);
+    void Release(Vec2 point);
+    void Cancel() { _pressed = nullptr; }
+    // The button held down right now, for the pressed look.
+    const Button* Pressed() const { return _pressed.Get(); }
+
+private:
+    std::vector<ButtonHit> _hits;
+    Ref<Button> _pressed;
+};
+
+}  // namespace th

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/desktop/ButtonPresser.h"
+#include "platform/core/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct ImGuiContext;
+
+namespace th {
+
+class Engine;
+struct CameraView;
+
+// The game's interface drawn over the 3D view: the engine's canvases (screen-space ones laid
+// out from their reference resolution, world-space ones over their objects), the floating
+// joystick and the full-screen fade, drawn with Dear ImGui into the window's GL context.
+class InterfaceLayer {
+public:
+    // The GL context must be current whenever the layer is made, draws or is destroyed.
+    InterfaceLayer(SDL_Window* window, void* glContext);
+    ~InterfaceLayer();
+    InterfaceLayer(const InterfaceLayer&) = delete;
+    InterfaceLayer& operator=(const InterfaceLayer&) = delete;
+
+    // Pointer events press and click the buttons: a button is clicked when the pointer that
+    // went down on it comes up on it while it is interactable.
+    void HandleEvent(const SDL_Event& event);
+    // True over a button the player can press now (as of the last drawn frame); the point is
+    // in the engine's screen pixels, as DesktopInput feeds the pointer.
+    bool WantsPointerAt(Vec2 windowPixel) const;
+    // Lays the canvases out on the engine's screen and draws them into the current GL
+    // framebuffer. `uiScale` is drawable pixels per engine screen pixel: 1 when the engine's
+    // screen is the drawable, the display's pixel ratio when it is the window's logical size.
+    void Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight, float uiScale);
+
+private:
+    void FitFont(int drawableHeight);
+    Vec2 EventPoint(int windowX, int windowY) const;
+
+    SDL_Window* _window;
+    ImGuiContext* _context = nullptr;
+    bool _canDraw = false;
+    int _fontPixels = 0;          // size the font atlas was built at
+    bool _rendererReady = false;  // the renderer made its font texture at its first frame
+    ButtonPresser _buttons;
+    std::optional<std::int64_t> _pressingPointer;
+    float _uiScale = 1;
+    Vec2 _screenSize;  // the engine's screen at the last draw
+};
+
+}  // namespace th

@@ -1,0 +1,129 @@
+#include "app/desktop/InterfaceLayout.h"
+
+#include <algorithm>
+
+#include "app/desktop/CameraView.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace th {
+namespace {
+
+// Maps a canvas's reference pixels to engine screen pixels.
+struct CanvasPlacement {
+    Vec2 origin;  // screen position of reference (0, 0)
+    float scale;
+};
+
+bool KindOf(const Widget& widget, UiElementKind& kind) {
+    if (dynamic_cast<const Image*>(&widget)) {
+        kind = UiElementKind::Image;
+    } else if (dynamic_cast<const Slider*>(&widget)) {
+        kind = UiElementKind::Slider;
+    } else if (dynamic_cast<const Button*>(&widget)) {
+        kind = UiElementKind::Button;
+    } else if (dynamic_cast<const Text*>(&widget)) {
+        kind = UiElementKind::Text;
+    } else if (dynamic_cast<const Joystick*>(&widget)) {
+        kind = UiElementKind::Joystick;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Rect Place(Rect layout, CanvasPlacement at) {
+    return {{at.origin.x + layout.min.x * at.scale, at.origin.y + layout.min.y * at.scale},
+            {at.origin.x + layout.max.x * at.scale, at.origin.y + layout.max.y * at.scale}};
+}
+
+void CollectWidgets(const SceneObject& object, const Canvas& canvas, CanvasPlacement at, const Rect& screen,
+                    std::vector<UiElement>& out) {
+    if (!object.IsActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        auto* widget = dynamic_cast<Widget*>(component.get());
+        UiElementKind kind;
+        if (!widget || !KindOf(*widget, kind)) {
+            continue;
+        }
+        const Rect layout = widget->LayoutRect();
+        const bool backdrop = kind == UiElementKind::Image && !canvas.IsWorldSpace() &&
+                              IsBackdrop(widget->Size(), canvas.ReferenceResolution());
+        out.push_back({kind, widget, backdrop ? screen : Place(layout, at), at.scale});
+    }
+    for (const th::Transform* child : object.Transform().Children()) {
+        // A canvas inside a canvas lays out and draws its own widgets.
+        if (!child->Object().GetComponent<Canvas>()) {
+            CollectWidgets(child->Object(), canvas, at, screen, out);
+        }
+    }
+}
+
+struct WorldCanvas {
+    const Canvas* canvas;
+    CanvasPlacement at;
+    float depth;
+};
+
+// A world canvas is centred on its projected anchor point and scaled by its distance.
+bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 screenSize, WorldCanvas& out) {
+    Vec2 centre;
+    float depth = 0;
+    if (!camera.Project(canvas.WorldPosition(), screenSize.x, screenSize.y, centre.x, centre.y, depth)) {
+        return false;
+    }
+    const float scale = canvas.WorldScale() * camera.PixelsPerUnit(depth, screenSize.y);
+    if (!(scale > 0)) {
+        return false;
+    }
+    const Vec2 half{canvas.ReferenceResolution().x * 0.5f, canvas.ReferenceResolution().y * 0.5f};
+    out = {&canvas, {{centre.x - half.x * scale, centre.y - half.y * scale}, scale}, depth};
+    return true;
+}
+
+}  // namespace
+
+bool IsBackdrop(Vec2 size, Vec2 referenceResolution) {
+    return size.x >= referenceResolution.x && size.y >= referenceResolution.y;
+}
+
+std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera) {
+    const Vec2 screenSize{engine.Screen().width, engine.Screen().height};
+    const Rect screen{{0, 0}, screenSize};
+    std::vector<WorldCanvas> world;
+    std::vector<const Canvas*> onScreen;
+    for (const Component* component : engine.Components()) {
+        const auto* canvas = dynamic_cast<const Canvas*>(component);
+        if (!canvas || !canvas->Object().IsActiveInHierarchy()) {
+            continue;
+        }
+        WorldCanvas placed;
+        if (!canvas->IsWorldSpace()) {
+            onScreen.push_back(canvas);
+        } else if (PlaceWorldCanvas(*canvas, camera, screenSize, placed)) {
+            world.push_back(placed);
+        }
+    }
+    std::stable_sort(world.begin(), world.end(),
+                     [](const WorldCanvas& a, const WorldCanvas& b) { return a.depth > b.depth; });
+    std::stable_sort(onScreen.begin(), onScreen.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+
+    std::vector<UiElement> elements;
+    for (const WorldCanvas& placed : world) {
+        CollectWidgets(placed.canvas->Object(), *placed.canvas, placed.at, screen, elements);
+    }
+    for (const Canvas* canvas : onScreen) {
+        CollectWidgets(canvas->Object(), *canvas, {{0, 0}, canvas->ScaleFactor()}, screen, elements);
+    }
+    return elements;
+}
+
+}  // namespace th

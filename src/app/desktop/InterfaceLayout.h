@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Widget.h"
+
+namespace th {
+
+class Engine;
+struct CameraView;
+
+enum class UiElementKind { Image, Slider, Button, Text, Joystick };
+
+// One widget to draw this frame, in draw order (later ones on top). The widget stays valid
+// until the engine's next frame, when removals take effect.
+struct UiElement {
+    UiElementKind kind;
+    Widget* widget;
+    Rect rect;    // engine screen pixels
+    float scale;  // engine screen pixels per reference pixel of its canvas
+};
+
+// The widgets of every active canvas on the engine's screen: world canvases first, farthest
+// first, projected through the camera; then screen canvases by sort order (ties in creation
+// order). Within a canvas, parents come before their children, siblings in order.
+std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera);
+
+// A screen canvas image as large as the canvas's whole reference resolution is a backdrop (the
+// fade, a dimming panel): it is stretched over the entire screen, whatever the screen's aspect,
+// where laid out as is it would leave the widened sides of a taller or wider screen uncovered.
+bool IsBackdrop(Vec2 size, Vec2 referenceResolution);
+
+}  // namespace th

@@ -1,0 +1,47 @@
+#include "app/desktop/PointerRouter.h"
+
+#include "platform/input/InputState.h"
+
+namespace th {
+
+void PointerRouter::Down(InputState& input, std::int64_t pointer, Vec2 position, bool onButton) {
+    if (_owner != Owner::None) {
+        return;
+    }
+    _pointer = pointer;
+    if (onButton) {
+        _owner = Owner::Interface;
+        return;
+    }
+    _owner = Owner::Engine;
+    _keepingRelease = false;
+    input.PointerDown(position);
+}
+
+// With nothing pressed the pointer still follows the mouse, like a cursor.
+void PointerRouter::Move(InputState& input, std::int64_t pointer, Vec2 position) {
+    const bool owns = _owner == Owner::Engine && pointer == _pointer;
+    const bool hovering = _owner == Owner::None && !_keepingRelease;
+    if (owns || hovering) {
+        input.PointerMove(position);
+    }
+}
+
+void PointerRouter::Up(InputState& input, std::int64_t pointer, Vec2 position) {
+    if (_owner == Owner::None || pointer != _pointer) {
+        return;
+    }
+    if (_owner == Owner::Engine) {
+        input.PointerUp(position);
+        _keepingRelease = true;
+    }
+    _owner = Owner::None;
+}
+
+void PointerRouter::EndFrame(const InputState& input) {
+    if (input.IsPointerReleased()) {
+        _keepingRelease = false;
+    }
+}
+
+}  // namespace th

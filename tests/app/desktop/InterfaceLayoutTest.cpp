@@ -1,0 +1,148 @@
+#include "app/desktop/InterfaceLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/CameraView.h"
+#include "support/TestEngine.h"
+
+namespace th {
+namespace {
+
+// A camera 10 units in front of the origin looking at it, on the default 540x960 screen.
+CameraView FacingOrigin() {
+    return CameraView::Looking({0, 0, -10}, {0, 0, 1}, {0, 1, 0}, 60, 0.3f, 200, 540.0f / 960.0f);
+}
+
+std::vector<std::string> NamesInDrawOrder(const std::vector<UiElement>& elements) {
+    std::vector<std::string> names;
+    for (const UiElement& element : elements) {
+        names.push_back(element.widget->Object().Name());
+    }
+    return names;
+}
+
+const UiElement& ElementOf(const std::vector<UiElement>& elements, const std::string& name) {
+    for (const UiElement& element : elements) {
+        if (element.widget->Object().Name() == name) {
+            return element;
+        }
+    }
+    throw std::runtime_error("nothing drawn for " + name);
+}
+
+TEST(InterfaceLayoutTest, DrawsWorldCanvasesFarFirstThenScreenCanvasesBySortOrder) {
+    TestEngine t;
+    t.Load(R"({"objects": [
+        {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+            {"name": "Panel", "components": [{"type": "Image"}], "children": [
+                {"name": "Ok", "components": [{"type": "Button"}]}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "Text"}]},
+            {"name": "Inner", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+                {"name": "Counter", "components": [{"type": "Text"}]}]}]},
+        {"name": "Bottom", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [
+            {"name": "Stick", "components": [{"type": "Joystick"}]}]},
+        {"name": "Near", "position": [0, 0, -5], "components": [{"type": "Canvas", "mode": "world"}],
+         "children": [{"name": "NearBar", "components": [{"type": "Slider"}]}]},
+        {"name": "Far", "position": [0, 0, 20], "components": [{"type": "Canvas", "mode": "world"}],
+         "children": [{"name": "FarBar", "components": [{"type": "Slider"}]}]},
+        {"name": "Behind", "position": [0, 0, -20], "components": [{"type": "Canvas", "mode": "world"}],
+         "children": [{"name": "BehindBar", "components": [{"type": "Slider"}]}]}]})");
+    t.Step();
+
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, FacingOrigin());
+    EXPECT_EQ(NamesInDrawOrder(elements),
+              (std::vector<std::string>{"FarBar", "NearBar", "Stick", "Counter", "Panel", "Ok"}));
+    EXPECT_EQ(ElementOf(elements, "Ok").kind, UiElementKind::Button);
+    EXPECT_EQ(ElementOf(elements, "Stick").kind, UiElementKind::Joystick);
+}
+
+TEST(InterfaceLayoutTest, ScreenCanvasScalesItsReferencePixelsToTheScreen) {
+    TestEngine t;
+    t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "components": [{"type": "Button",
+            "anchor": [0.5, 1], "pivot": [0.5, 1], "size": [400, 200], "offset": [0, -100]}]}]}]})");
+    t.Step();
+
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, FacingOrigin());
+    const UiElement& play = ElementOf(elements, "Play");
+    // 1080x1920 on 540x960 is half size: 200x100 pixels, 50 above the bottom edge.
+    EXPECT_FLOAT_EQ(play.scale, 0.5f);
+    EXPECT_EQ(play.rect.min, (Vec2{170, 810}));
+    EXPECT_EQ(play.rect.max, (Vec2{370, 910}));
+}
+
+TEST(InterfaceLayoutTest, WorldCanvasIsCentredOnItsProjectedAnchorAndSizedByDistance) {
+    TestEngine t;
+    t.Load(R"({"objects": [
+        {"id": "tree", "name": "Tree", "position": [0, 1, 0]},
+        {"name": "Bars", "components": [{"type": "Canvas", "mode": "world", "follow": "@tree",
+            "worldOffset": [0, 1, 0], "referenceResolution": [200, 40], "worldScale": 0.01}], "children": [
+            {"name": "Hp", "components": [{"type": "Slider", "size": [200, 40]}]}]}]})");
+    t.Step();
+    const CameraView camera = FacingOrigin();
+
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, camera);
+    const UiElement& hp = ElementOf(elements, "Hp");
+    float x = 0, y = 0, depth = 0;
+    ASSERT_TRUE(camera.Project({0, 2, 0}, 540, 960, x, y, depth));
+    const float scale = 0.01f * camera.PixelsPerUnit(depth, 960);
+    EXPECT_FLOAT_EQ(hp.scale, scale);
+    EXPECT_NEAR((hp.rect.min.x + hp.rect.max.x) / 2, x, 1e-3f);
+    EXPECT_NEAR((hp.rect.min.y + hp.rect.max.y) / 2, y, 1e-3f);
+    EXPECT_NEAR(hp.rect.Size().x, 200 * scale, 1e-3f);
+    EXPECT_LT(y, 480) << "above the screen centre, where the bar stands over the tree";
+}
+
+TEST(InterfaceLayoutTest, ImageAsLargeAsTheReferenceResolutionIsABackdrop) {
+    struct Case {
+        const char* name;
+        Vec2 size;
+        bool backdrop;
+    };
+    const Case cases[] = {
+        {"exactly the reference resolution", {1080, 1920}, true},
+        {"larger both ways", {1200, 2400}, true},
+        {"one pixel short in height", {1080, 1919}, false},
+        {"full width, half height", {1080, 960}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBackdrop(c.size, {1080, 1920}), c.backdrop) << c.name;
+    }
+}
+
+TEST(InterfaceLayoutTest, FadeCoversScreensOfEveryAspect) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        Rect card;  // the 800x1920 card, laid out as is
+    };
+    const Case cases[] = {
+        {"taller than 9:16", {540, 1200}, {{70, 120}, {470, 1080}}},
+        {"landscape", {960, 540}, {{367.5f, 0}, {592.5f, 540}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine t;
+        t.engine.Screen().width = c.screen.x;
+        t.engine.Screen().height = c.screen.y;
+        t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Fade", "components": [{"type": "Image", "size": [1080, 1920]}]},
+            {"name": "Card", "components": [{"type": "Image", "size": [800, 1920]}]}]}]})");
+        t.Step();
+
+        const std::vector<UiElement> elements = LayOutInterface(t.engine, FacingOrigin());
+        EXPECT_EQ(ElementOf(elements, "Fade").rect.min, (Vec2{0, 0}));
+        EXPECT_EQ(ElementOf(elements, "Fade").rect.max, c.screen);
+        const Rect card = ElementOf(elements, "Card").rect;
+        EXPECT_NEAR(card.min.x, c.card.min.x, 1e-3f);
+        EXPECT_NEAR(card.min.y, c.card.min.y, 1e-3f);
+        EXPECT_NEAR(card.max.x, c.card.max.x, 1e-3f);
+        EXPECT_NEAR(card.max.y, c.card.max.y, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace th
