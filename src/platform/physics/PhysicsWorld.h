@@ -32,7 +32,8 @@ public:
 
     // Every live collider touching the sphere, each once, in the order the colliders were
     // created; trigger volumes only when the scene's setting says so. `results` is cleared
-    // first; the pointers hold until the end of the frame.
+    // first; the pointers hold until the end of the frame. Shapes stand where the last physics
+    // step (or switching the collider on) found them: a move made since counts from the next step.
     void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results) const;
 
     // Frame step 7: steps the bodies, then reports trigger enters and exits.
@@ -47,6 +48,7 @@ public:
     void ColliderChanged(Collider& collider);  // enabled or activity changed
     void Add(RigidBody& body);
     void Remove(RigidBody& body);
+    void BodyChanged(RigidBody& body);  // activity or kinematic flag changed
     void AddVelocityChange(RigidBody& body, Vec3 delta);
     Vec3 Velocity(const RigidBody& body) const;
     void SetVelocity(RigidBody& body, Vec3 velocity);

@@ -8,7 +8,8 @@ namespace th {
 
 // A simulated body: falls, is thrown, collides with the static geometry. It uses the first
 // solid collider on its object as its shape; its pose is written back to the transform after
-// every physics step.
+// every physics step. Moving its transform by hand teleports it (its velocity is kept); a
+// kinematic body is not simulated and simply follows its transform.
 class RigidBody final : public Component {
 public:
     // An instant change of velocity, whatever the mass.
@@ -16,16 +17,22 @@ public:
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
     bool IsSleeping() const;
+    bool IsKinematic() const { return _isKinematic; }
+    void SetKinematic(bool kinematic);
 
     void Describe(Fields& f) override;
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnRemove() override;
 
 private:
     friend class PhysicsWorld;
+    friend class SimulatedBodies;
     float _mass = 1;
-    float _drag = 0;
+    float _drag = 0;  // per second: without other forces the speed decays as exp(-drag * t)
     bool _useGravity = true;
+    bool _isKinematic = false;
     std::uint32_t _body = 0;  // the physics world's handle
 };
 
