@@ -34,7 +34,19 @@ Engine::~Engine() {
 
 // ---- Scenes ----
 
+// Replacing the scene under the frame's own iteration would pull objects from beneath the
+// components being stepped: during a frame, RequestSceneLoad is the way.
+bool Engine::RefuseLoadDuringFrame(std::string& error) const {
+    if (_inFrame) {
+        error = "a scene cannot be loaded during a frame; request it to load at the frame's end";
+    }
+    return _inFrame;
+}
+
 bool Engine::LoadScene(const std::string& path, std::string& error) {
+    if (RefuseLoadDuringFrame(error)) {
+        return false;
+    }
     std::optional<LoadedScene> scene = BuildSceneFromFile(*this, path, error);
     if (!scene) {
         return false;
@@ -45,6 +57,9 @@ bool Engine::LoadScene(const std::string& path, std::string& error) {
 }
 
 bool Engine::LoadSceneText(const std::string& json, const std::string& name, std::string& error) {
+    if (RefuseLoadDuringFrame(error)) {
+        return false;
+    }
     std::optional<LoadedScene> scene = BuildSceneFromText(*this, json, name, ".", error);
     if (!scene) {
         return false;
@@ -82,7 +97,9 @@ std::string Engine::ActiveSceneName() const {
     return name;
 }
 
-void Engine::RequestSceneLoad(const std::string& name) { _requestedScene = name; }
+void Engine::RequestSceneLoad(const std::string& name) {
+    _requestedScene = name;
+}
 
 void Engine::ReloadIfRequested() {
     if (_requestedScene.empty()) {
@@ -120,8 +137,8 @@ void Engine::Step(float unscaledDelta) {
     _sequences.Resume(_clock.FrameCount(), _clock.Delta());
     _navigation->Step(_clock.Delta());
     _physics->Step(_clock.Delta());
-    EndFrame();
     _inFrame = false;
+    EndFrame();
 }
 
 void Engine::RunFirstFrames() {
@@ -321,7 +338,8 @@ void Engine::RemovePending() {
             th::Transform* parent = object->Transform().Parent();
             if (parent && !parent->Object()._doomed) {
                 auto& siblings = parent->_children;
-                siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->Transform()), siblings.end());
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->Transform()),
+                               siblings.end());
             }
         }
         for (SceneObject* object : doomed) {

@@ -113,6 +113,7 @@ private:
     void BringToLifeTree(SceneObject& root);
     static void CollectTree(SceneObject& root, std::vector<SceneObject*>& out);
     void ReloadIfRequested();
+    bool RefuseLoadDuringFrame(std::string& error) const;
     bool Adopt(struct LoadedScene& scene);
     SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
 
@@ -130,16 +131,16 @@ private:
     std::unique_ptr<NavigationWorld> _navigation;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
-    std::vector<SceneObject*> _roots;                     // live and building roots, in order
-    std::vector<Component*> _components;                  // live components, creation order
-    std::vector<Component*> _awaitingFirstFrame;          // creation order
+    std::vector<SceneObject*> _roots;                    // live and building roots, in order
+    std::vector<Component*> _components;                 // live components, creation order
+    std::vector<Component*> _awaitingFirstFrame;         // creation order
     std::vector<std::pair<std::string, SceneObject*>> _templates;
     std::vector<SceneObject*> _pendingRemoval;
     std::vector<std::function<void()>> _notifications;
     std::string _activeScenePath;
     std::string _activeSceneText;  // set when the active scene came from text
     std::string _requestedScene;
-    bool _inFrame = false;
+    bool _inFrame = false;  // between the start of a frame and its end-of-frame work
 };
 
 }  // namespace th

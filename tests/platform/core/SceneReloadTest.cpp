@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "support/TestEngine.h"
@@ -25,8 +27,19 @@ public:
 
 class Counter : public Component {
 public:
-    void Describe(Fields& f) override { f("count", _count); }
+    void Describe(Fields& f) override {
+        f("count", _count);
+        f("loadOnFrame", _loadOnFrame);
+    }
+    void OnFrame() override {
+        if (_loadOnFrame) {
+            _loaded = Engine().LoadSceneText(R"({"objects": []})", "other.scene.json", _error);
+        }
+    }
     int _count = 0;
+    bool _loadOnFrame = false;
+    bool _loaded = false;
+    std::string _error;
 };
 
 constexpr const char* kScene = R"({"objects": [
@@ -70,6 +83,17 @@ TEST(SceneReload, AFailedReloadKeepsTheRunningSceneAndSaysWhy) {
     t.Step();
     EXPECT_EQ(t.Get<Counter>("Plain")._count, 5);
     EXPECT_TRUE(t.Log().Contains("scene not loaded"));
+}
+
+TEST(SceneReload, ALoadDuringAFrameIsRefusedAndTheSceneRunsOn) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<Counter>("Counter");
+    t.Load(R"({"objects": [{"name": "Plain", "components": [{"type": "Counter", "loadOnFrame": true}]}]})");
+    Counter& counter = t.Get<Counter>("Plain");
+    t.Step();
+    EXPECT_FALSE(counter._loaded);
+    EXPECT_NE(counter._error.find("during a frame"), std::string::npos) << counter._error;
+    EXPECT_EQ(&t.Get<Counter>("Plain"), &counter);
 }
 
 }  // namespace
