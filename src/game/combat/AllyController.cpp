@@ -3,6 +3,7 @@
 #include "game/combat/BodyMotion.h"
 #include "game/combat/CharacterAnimationController.h"
 #include "game/combat/HP.h"
+#include "game/combat/MeleeStrike.h"
 #include "game/combat/MoveController.h"
 #include "game/combat/StoneGun.h"
 #include "game/forest/DestroyInTime.h"
@@ -146,25 +147,11 @@ void AllyController::DealDamage() {
 // Never cancelled. A single-target hit goes to the current raider wherever it stands, even
 // when a tree in reach started the strike.
 Sequence AllyController::Strike() {
-    if (_animationController) {
-        if (_isUnarmed) {
-            _animationController->HandAttack();
-        } else {
-            _animationController->AxeAttack();
-        }
-    }
+    PlayStrikeAnimation(_animationController, _isUnarmed);
     _attackTimer = 0;
     co_await Wait::Seconds(_attackAnimDelay);
 
-    if (_isAOE) {
-        for (std::size_t i = 0; i < _contactTargets.size(); ++i) {
-            if (Ref<IDamageTaker> target = _contactTargets[i]) {
-                target->TakeDamage(_damageSize);
-            }
-        }
-    } else if (_currentTarget) {
-        _currentTarget->TakeDamage(_damageSize);
-    }
+    LandStrike(_isAOE, _contactTargets, _currentTarget, _damageSize);
 }
 
 void AllyController::MoveToDefencePos() {

@@ -3,6 +3,7 @@
 #include "game/combat/BodyMotion.h"
 #include "game/combat/CharacterAnimationController.h"
 #include "game/combat/HP.h"
+#include "game/combat/MeleeStrike.h"
 #include "game/combat/MoveController.h"
 #include "game/forest/DestroyInTime.h"
 #include "platform/core/Fields.h"
@@ -116,25 +117,11 @@ void EnemyController::DealDamage() {
 // Never cancelled, not even by the raider's death. The defenders in reach only decide that
 // a strike happens: a single-target hit goes to the current target wherever it stands.
 Sequence EnemyController::Strike() {
-    if (_animationController) {
-        if (_isUnarmed) {
-            _animationController->HandAttack();
-        } else {
-            _animationController->AxeAttack();
-        }
-    }
+    PlayStrikeAnimation(_animationController, _isUnarmed);
     _attackTimer = 0;
     co_await Wait::Seconds(_attackAnimDelay);
 
-    if (_isAOE) {
-        for (std::size_t i = 0; i < _contactTargets.size(); ++i) {
-            if (Ref<IDamageTaker> target = _contactTargets[i]) {
-                target->TakeDamage(_damageSize);
-            }
-        }
-    } else if (_currentTarget) {
-        _currentTarget->TakeDamage(_damageSize);
-    }
+    LandStrike(_isAOE, _contactTargets, _currentTarget, _damageSize);
 }
 
 // The destination is sent at ground height and only when the target has moved, so a target

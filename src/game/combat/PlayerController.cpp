@@ -2,6 +2,7 @@
 
 #include "game/combat/CharacterAnimationController.h"
 #include "game/combat/HP.h"
+#include "game/combat/MeleeStrike.h"
 #include "game/combat/MoveController.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
@@ -118,11 +119,7 @@ Sequence PlayerController::Swing() {
 
     SetTrailWidth(0);
     Haptics().Pulse(HapticPulse::Medium);
-    for (std::size_t i = 0; i < _attackTargets.size(); ++i) {
-        if (Ref<IDamageTaker> target = _attackTargets[i]) {
-            target->TakeDamage(_damageSize);
-        }
-    }
+    HitEach(_attackTargets, _damageSize);
 }
 
 // Unlike other characters the hero does not test for death first: a blow on a dead hero
