@@ -57,7 +57,8 @@ TEST_F(PngFileTest, RefusesWithAReasonAndWritesNothing) {
     for (const Case& c : cases) {
         std::string error;
         std::vector<std::uint8_t> rgba(c.pixels * 4, 128);
-        EXPECT_FALSE(WritePng(c.path.string(), c.width, c.width ? static_cast<int>(c.pixels) / c.width : 0, rgba, error))
+        EXPECT_FALSE(WritePng(c.path.string(), c.width, c.width ? static_cast<int>(c.pixels) / c.width : 0,
+                              rgba, error))
             << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(c.path.filename().string()), std::string::npos) << c.what << ": " << error;

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Profile {
     int minor;
 };
 
+void PrintTo(const Profile& profile, std::ostream* out) {
+    *out << profile.name;
+}
+
 // Leaves the child with a failure message, or with 0 once `check` has passed.
 [[noreturn]] void Finish(bool passed, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -32,7 +37,6 @@ struct Profile {
 }
 
 void OpenContext(const Profile& profile) {
-    setenv("DISPLAY", VirtualDisplay::Get().Name().c_str(), 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         Finish(false, std::string("no video: ") + SDL_GetError());
     }
@@ -51,8 +55,10 @@ protected:
         if (!VirtualDisplay::Get().IsAvailable()) {
             GTEST_SKIP() << "no display for a GL context: " << VirtualDisplay::Get().WhyMissing();
         }
-        // A fresh copy of the test program for each case: earlier tests may have opened SDL here.
+        // A fresh copy of the test program for each case (earlier tests may have opened SDL in
+        // this one), told where the display is so it does not start a server of its own.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setenv("DISPLAY", VirtualDisplay::Get().Name().c_str(), 1);
     }
 };
 

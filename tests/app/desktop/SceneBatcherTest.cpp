@@ -24,7 +24,9 @@ std::string Character(const std::string& name, float x) {
              "components": [{"type": "MeshView", "size": [0.1, 0.5, 0.1], "part": "arm.r"}]}]})";
 }
 
-std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+std::string Scene(const std::string& objects) {
+    return R"({"objects": [)" + objects + "]}";
+}
 
 // Instances of one shape, in the order the meshes were created.
 const std::vector<MeshInstance>& Boxes(const FrameBatch& batch) {

@@ -1,0 +1,328 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/desktop/ControllerHaptics.h"
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FrameTarget.h"
+#include "app/desktop/GlRenderer.h"
+#include "app/desktop/InterfaceLayer.h"
+#include "app/desktop/SceneBatcher.h"
+#include "app/desktop/WindowCapture.h"
+#include "app/headless/AppPaths.h"
+#include "app/headless/AutoplayBot.h"
+#include "app/headless/ScriptedInput.h"
+#include "app/headless/StateDump.h"
+#include "game/GameComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/device/FilePreferencesStore.h"
+
+namespace th {
+
+namespace {
+
+// A stall (a dragged window, a slow disk) must not turn into one giant simulation step.
+constexpr double kMaxFrameSeconds = 0.333;
+// While the game waits (unfocused or minimised) the loop sleeps this long between looks.
+constexpr int kIdleWaitMilliseconds = 50;
+
+// Seconds between loop turns, as measured, capped.
+class FrameTimer {
+public:
+    FrameTimer() : _frequency(static_cast<double>(SDL_GetPerformanceFrequency())) { Restart(); }
+    // The next measurement starts now: time spent waiting is not the game's.
+    void Restart() { _last = SDL_GetPerformanceCounter(); }
+    double SinceLast() const { return static_cast<double>(SDL_GetPerformanceCounter() - _last) / _frequency; }
+    float Tick(double firstFrameSeconds) {
+        double elapsed = _started ? SinceLast() : firstFrameSeconds;
+        _started = true;
+        Restart();
+        return static_cast<float>(elapsed < kMaxFrameSeconds ? elapsed : kMaxFrameSeconds);
+    }
+
+private:
+    double _frequency;
+    Uint64 _last = 0;
+    bool _started = false;
+};
+
+// State lines on every multiple of the interval of run time, as the headless runner writes them.
+class DumpSchedule {
+public:
+    explicit DumpSchedule(double interval) : _interval(interval) {}
+    bool IsDue(double runTime) {
+        if (runTime + 1e-9 < _next) {
+            return false;
+        }
+        while (_next <= runTime + 1e-9) {
+            _next += _interval;
+        }
+        return true;
+    }
+
+private:
+    double _interval;
+    double _next = 0;
+};
+
+// What happened to the window since the last look.
+struct WindowState {
+    bool closed = false;
+    bool minimised = false;
+    bool focused = true;  // until told otherwise: without a window manager no focus event ever comes
+};
+
+// Everything that lives while the window is open, in the order it must be built and torn down.
+class DesktopSession {
+public:
+    DesktopSession(const AppOptions& options, DesktopWindow& window)
+        : _options(options),
+          _window(window),
+          _prefs(options.dataDir, _deviceLog),
+          _haptics(options.hapticsLog, std::cout),
+          _capture(_frame, _deviceLog),
+          _engine({&_prefs, &_haptics, &_capture}, options.seed),
+          _interface(window.Handle(), window.GlContext()),
+          _dumps(options.dumpInterval) {
+        EchoToStandardError(_deviceLog);
+        EchoToStandardError(_engine.Log());
+        _haptics.Follow(_engine.Time());
+        RegisterGameComponents(_engine.ComponentTypes());
+        if (options.autoplay) {
+            _bot.emplace(options.seed);
+        }
+    }
+
+    // Loads what the run needs; false with the reason.
+    bool Prepare(std::string& error) {
+        if (_options.dumpState && !(_options.dumpInterval > 0 && std::isfinite(_options.dumpInterval))) {
+            error = "the dump interval must be a positive number of seconds";
+            return false;
+        }
+        if (!_options.scriptPath.empty() && !(_script = ScriptedInput::Load(_options.scriptPath, error))) {
+            return false;
+        }
+        if (!_renderer.Init(error)) {
+            return false;
+        }
+        UpdateScreen();
+        return _engine.LoadScene(_options.scenePath, error);
+    }
+
+    // Plays until the window closes or the run's limit is reached; returns the exit code.
+    int Run() {
+        if (_options.dumpState && _dumps.IsDue(0)) {
+            WriteStateLine(_engine, std::cout);
+        }
+        while (true) {
+            PumpEvents();
+            if (_state.closed) {
+                break;
+            }
+            if (_state.minimised) {
+                SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+                _timer.Restart();
+                continue;
+            }
+            float delta = _timer.Tick(1.0 / _window.RefreshRate());
+            UpdateScreen();
+            bool advance = _state.focused && !IsLimitReached();
+            if (advance) {
+                StepGame(delta);
+            } else {
+                _timer.Restart();
+            }
+            Render(advance ? _engine.Time().Delta() : 0.0f);
+            if (IsLimitReached()) {
+                break;
+            }
+            WaitForNextFrame(advance);
+        }
+        std::cout.flush();
+        return SaveRequestedScreenshot() ? 0 : 1;
+    }
+
+private:
+    static void EchoToStandardError(DebugLog& log) {
+        log.SetEcho([](std::string_view line) { std::cerr << line << '\n'; });
+    }
+
+    void PumpEvents() {
+        SDL_Event event;
+        float pixelRatio = _window.PixelRatio();
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                _state.closed = true;
+            } else if (event.type == SDL_WINDOWEVENT) {
+                OnWindowEvent(event.window.event);
+            }
+            _interface.HandleEvent(event);
+            _input.HandleEvent(event, _engine, _interface, pixelRatio);
+        }
+    }
+
+    void OnWindowEvent(Uint8 what) {
+        switch (what) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _state.minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                _state.minimised = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                _state.focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                _state.focused = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The engine's screen is the drawable: screenshots and the interface work in real pixels.
+    void UpdateScreen() {
+        PixelSize drawable = _window.DrawableSize();
+        ScreenInfo& screen = _engine.Screen();
+        screen.width = static_cast<float>(drawable.width);
+        screen.height = static_cast<float>(drawable.height);
+        screen.pixelScale = _window.PixelRatio();
+    }
+
+    bool IsLimitReached() {
+        const FrameClock& clock = _engine.Time();
+        if (_options.frames >= 0) {
+            return clock.FrameCount() >= static_cast<std::uint64_t>(_options.frames);
+        }
+        return _options.seconds >= 0 && clock.UnscaledTime() >= _options.seconds;
+    }
+
+    void StepGame(float delta) {
+        std::uint64_t frame = _engine.Time().FrameCount() + 1;
+        if (_script) {
+            _script->Apply(_engine, frame);
+        }
+        if (_bot) {
+            _bot->Play(_engine);
+        }
+        _engine.Step(delta);
+        _input.EndFrame(_engine);
+        if (_options.dumpState && _dumps.IsDue(_engine.Time().UnscaledTime())) {
+            WriteStateLine(_engine, std::cout);
+        }
+    }
+
+    void Render(float gameDelta) {
+        PixelSize drawable = _window.DrawableSize();
+        if (!_frame.Resize(drawable.width, drawable.height)) {
+            _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
+        }
+        float aspect = static_cast<float>(drawable.width) /
+                       static_cast<float>(drawable.height > 0 ? drawable.height : 1);
+        _batcher.Build(_engine, gameDelta, aspect, _batch);
+        _renderer.Upload(_batch);
+        _frame.BeginWorld();
+        _renderer.Draw(_batch);
+        _frame.BeginInterface();
+        _interface.Draw(_engine, _batch.camera, drawable.width, drawable.height, 1.0f);
+        _frame.PresentToWindow(drawable.width, drawable.height);
+        _window.Present();
+    }
+
+    // Without working vsync (or while the game waits) the loop would spin a core for nothing.
+    void WaitForNextFrame(bool advancing) {
+        if (!advancing) {
+            SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+            return;
+        }
+        double period = 1.0 / _window.RefreshRate();
+        double elapsed = _timer.SinceLast();
+        if (elapsed < period * 0.5) {
+            SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000));
+        }
+    }
+
+    bool SaveRequestedScreenshot() {
+        if (_options.screenshotPath.empty()) {
+            return true;
+        }
+        if (!_capture.Save(_options.screenshotPath)) {
+            std::cerr << "timberhold: the screenshot " << _options.screenshotPath << " was not saved\n";
+            return false;
+        }
+        return true;
+    }
+
+    const AppOptions& _options;
+    DesktopWindow& _window;
+    DebugLog _deviceLog;
+    FilePreferencesStore _prefs;
+    ControllerHaptics _haptics;
+    FrameTarget _frame;
+    WindowCapture _capture;
+    Engine _engine;
+    InterfaceLayer _interface;
+    DesktopInput _input;
+    GlRenderer _renderer;
+    SceneBatcher _batcher;
+    FrameBatch _batch;
+    std::optional<ScriptedInput> _script;
+    std::optional<AutoplayBot> _bot;
+    DumpSchedule _dumps;
+    FrameTimer _timer;
+    WindowState _state;
+};
+
+// Without a display SDL falls back to drivers that draw nowhere; a window nobody can see is no
+// window. Asked for by name (SDL_VIDEODRIVER), they are used: rendering without a screen.
+bool HasRealDisplay() {
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool invisible = driver == "offscreen" || driver == "dummy";
+    return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+int RunInWindow(const AppOptions& options) {
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(options, error);
+    if (!window) {
+        std::cerr << "timberhold: " << error << '\n';
+        return 1;
+    }
+    auto session = std::make_unique<DesktopSession>(options, *window);
+    if (!session->Prepare(error)) {
+        std::cerr << "timberhold: " << error << '\n';
+        return 1;
+    }
+    return session->Run();
+}
+
+}  // namespace
+
+DesktopStart RunDesktop(const AppOptions& given, int& exitCode) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !HasRealDisplay()) {
+        SDL_Quit();
+        return DesktopStart::NoDisplay;
+    }
+    AppOptions options = given;
+    std::string error;
+    if (!ResolveAppPaths(options, error)) {
+        std::cerr << "timberhold: " << error << '\n';
+        exitCode = 1;
+    } else {
+        exitCode = RunInWindow(options);
+    }
+    SDL_Quit();
+    return DesktopStart::Ran;
+}
+
+}  // namespace th

@@ -1,0 +1,183 @@
+// The real program in a real window: the showcase scene, the pointer dragged right through
+// the scripted input, a screenshot of the window and the state lines read back.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/VirtualDisplay.h"
+
+namespace th {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef TH_HAS_DESKTOP
+        GTEST_SKIP() << "built without the window front end (TH_DESKTOP=OFF)";
+#endif
+        const VirtualDisplay& display = VirtualDisplay::Get();
+        if (!display.IsAvailable()) {
+            GTEST_SKIP() << "no display for a window: " << display.WhyMissing();
+        }
+        std::string pattern = (fs::temp_directory_path() / "th-desktop-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _folder = pattern;
+    }
+    void TearDown() override {
+        if (!_folder.empty()) {
+            fs::remove_all(_folder);
+        }
+    }
+
+    GameRun RunGame(const std::string& arguments) {
+        return RunGameWith("DISPLAY=" + VirtualDisplay::Get().Name(), arguments);
+    }
+    // `environment` is put before the command: "NAME=value ..." or "env -u NAME".
+    GameRun RunGameWith(const std::string& environment, const std::string& arguments) {
+        // In the sanitizer build the game runs with its memory errors checked but not its leaks:
+        // SDL unloads the GL driver before the leak check, so the driver's and libdbus's blocks
+        // that live until exit show up with no module to name, and no suppression can match them.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        std::string asan = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+        std::string command = "cd '" + _folder.string() + "' && " + environment + " ASAN_OPTIONS='" + asan +
+                              "' '" + TH_BINARY + "' " + arguments + " --data-dir '" +
+                              (_folder / "data").string() + "' > out.txt 2> err.txt";
+        GameRun run;
+        int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadAll(_folder / "out.txt");
+        run.err = ReadAll(_folder / "err.txt");
+        return run;
+    }
+
+    fs::path WriteScript(const std::string& json) {
+        fs::path path = _folder / "script.json";
+        std::ofstream(path) << json;
+        return path;
+    }
+
+    fs::path _folder;
+};
+
+// The hero's x in every state line, in order.
+std::vector<double> HeroXs(const std::string& stateLines) {
+    std::vector<double> xs;
+    std::stringstream lines(stateLines);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json state = nlohmann::json::parse(line, nullptr, false);
+        if (state.is_discarded() || !state.contains("objects")) {
+            continue;
+        }
+        for (const auto& object : state["objects"]) {
+            if (object["name"] == "Hero") {
+                xs.push_back(object["position"][0].get<double>());
+            }
+        }
+    }
+    return xs;
+}
+
+TEST_F(DesktopWindowTest, DraggingRightWalksTheHeroRightAndTheScreenshotShowsTheScene) {
+    fs::path script = WriteScript(
+        R"({"events": [{"frame": 1, "type": "drag", "from": [270, 700], "to": [420, 700], "frames": 120}]})");
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+
+    GameRun run = RunGame("--scene '" + scene + "' --script '" + script.string() +
+                          "' --frames 150 --dump-state --dump-interval 0.1 --screenshot shots/window.png");
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
+
+    std::vector<double> xs = HeroXs(run.out);
+    ASSERT_GE(xs.size(), 2u) << run.out;
+    EXPECT_GT(xs.back(), xs.front() + 2.0) << "the hero did not walk right: " << run.out;
+
+    int width = 0, height = 0, channels = 0;
+    fs::path shot = _folder / "shots" / "window.png";
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot at " << shot;
+    std::set<int> colours;
+    for (int i = 0; i < width * height; ++i) {
+        colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+    }
+    stbi_image_free(pixels);
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    // Lit faces, fog, sky, outlines and smoothed edges: a blank or flat frame has a handful.
+    EXPECT_GT(colours.size(), 2000u);
+}
+
+// The test display is 1280x1024: a window taller than that is shrunk to fit, keeping its shape.
+TEST_F(DesktopWindowTest, TheWindowOptionsSetTheSizeOfTheRenderedFrame) {
+    struct Case {
+        const char* options;
+        int width;
+        int height;
+        bool fitsTheScreen;  // holds only on the test's own server, whose screen is known
+    };
+    const Case cases[] = {{"--size 360x640", 360, 640, false},
+                          {"--size 600x2000", 307, 1024, true},
+                          {"--fullscreen", 1280, 1024, true}};
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+    for (const Case& c : cases) {
+        if (c.fitsTheScreen && !VirtualDisplay::Get().IsPrivateServer()) {
+            continue;
+        }
+        GameRun run = RunGame("--scene '" + scene + "' --frames 3 --screenshot frame.png " + c.options);
+        ASSERT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
+        int width = 0, height = 0, channels = 0;
+        ASSERT_EQ(stbi_info((_folder / "frame.png").c_str(), &width, &height, &channels), 1) << c.options;
+        EXPECT_EQ(width, c.width) << c.options;
+        EXPECT_EQ(height, c.height) << c.options;
+    }
+}
+
+TEST_F(DesktopWindowTest, ASceneThatCannotBeLoadedIsRefusedWithItsNameAndExitCodeOne) {
+    std::ofstream(_folder / "broken.scene.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+
+    GameRun run = RunGame("--scene broken.scene.json --frames 5");
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("broken.scene.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nope"), std::string::npos) << run.err;
+}
+
+TEST_F(DesktopWindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+
+    GameRun run = RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                              "--scene '" + scene + "' --frames 30 --dump-state --dump-interval 0.5");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("\"frame\":30"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace th
