@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -28,6 +30,9 @@ namespace fs = std::filesystem;
 
 // Deep nesting is refused before it can exhaust the stack.
 constexpr int kMaxDepth = 200;
+// Templates placed inside one another multiply: a few lines could ask for more objects than
+// memory holds. Far above any real scene.
+constexpr std::size_t kMaxObjects = 100000;
 
 struct SceneError {
     std::string file;
@@ -288,6 +293,15 @@ struct ObjectSpec {
     std::vector<ComponentSpec> components;
     std::vector<std::unique_ptr<ObjectSpec>> children;
     SceneObject* object = nullptr;
+    // A placed template's own ids, which its copied settings resolve against.
+    std::unique_ptr<Scope> copyScope;
+    // The placement's "set": fields of one root component each, resolved where the placement stands.
+    struct Override {
+        const Json* json;
+        Place at;
+        std::size_t component;
+    };
+    std::vector<Override> overrides;
 };
 
 using TemplateTable = std::unordered_map<std::string, SceneObject*>;
@@ -301,12 +315,16 @@ struct Resolver {
 
 // ---- Reading a JSON object through a Describe list ----
 
+// Whether a required field must be given: the fields a placement sets change a copy whose
+// required fields its template has already given.
+enum class Required { Demanded, AlreadyGiven };
+
 // Every field the list names is checked and written when present; afterwards anything the
 // list did not name is refused.
 class JsonFields final : public Fields {
 public:
-    JsonFields(const Json& object, Place at, Resolver resolver)
-        : _object(object), _at(std::move(at)), _resolver(resolver) {}
+    JsonFields(const Json& object, Place at, Resolver resolver, Required required = Required::Demanded)
+        : _object(object), _at(std::move(at)), _resolver(resolver), _required(required) {}
 
     // Marks `key` as known and returns its value, or null when absent.
     const Json* Take(std::string_view key) {
@@ -409,7 +427,7 @@ private:
     // The value of a field, or null when it is absent (or null) and may be.
     const Json* Present(std::string_view name, FieldFlag flag) {
         const Json* value = Take(name);
-        if ((!value || value->is_null()) && flag == FieldFlag::Required) {
+        if (flag == FieldFlag::Required && (value ? value->is_null() : _required == Required::Demanded)) {
             _at.Key(name).Fail("missing required value");
         }
         return value;
@@ -461,6 +479,7 @@ private:
     const Json& _object;
     Place _at;
     Resolver _resolver;
+    Required _required;
     std::set<std::string, std::less<>> _known;
 };
 
@@ -651,6 +670,7 @@ public:
     LoadedScene Build(const DocumentSet& documents) {
         LoadedScene scene;
         const Document& main = *documents.All().front();
+        _scene = &main;
         ReadSettings(main.json, main.Root(), "physics", scene.settings.physics);
         ReadSettings(main.json, main.Root(), "navigation", scene.settings.navigation);
         if (std::string problem;
@@ -658,6 +678,9 @@ public:
             main.Root().Key("navigation").Fail(problem);
         }
         ReadSettings(main.json, main.Root(), "environment", scene.settings.environment);
+        for (const auto& document : documents.All()) {
+            IndexTemplates(*document);
+        }
         ReadSceneObjects(main);
         for (const auto& document : documents.All()) {
             ReadTemplates(*document);
@@ -691,6 +714,31 @@ private:
         std::unique_ptr<Scope> scope;
         std::unique_ptr<ObjectSpec> root;
     };
+    // A template as its file writes it, read again for every placement.
+    struct TemplateSource {
+        const Json* tree;
+        Place at;
+        const Document* document;
+    };
+
+    // Every template is known before any object is read, so that objects can place them.
+    void IndexTemplates(const Document& document) {
+        const Json* templates = Member(document.json, "templates");
+        if (!templates) {
+            return;
+        }
+        Place at = document.Root().Key("templates");
+        if (!templates->is_object()) {
+            Expected(at, "an object of named templates", *templates);
+        }
+        for (const auto& [name, tree] : templates->items()) {
+            auto [it, added] = _templateSources.emplace(name, TemplateSource{&tree, at.Key(name), &document});
+            if (!added) {
+                at.Key(name).Fail("template " + Quoted(name) + " is already defined in " +
+                                  it->second.document->file);
+            }
+        }
+    }
 
     void ReadSceneObjects(const Document& document) {
         const Json* objects = Member(document.json, "objects");
@@ -711,22 +759,22 @@ private:
         if (!templates) {
             return;
         }
-        Place at = document.Root().Key("templates");
-        if (!templates->is_object()) {
-            Expected(at, "an object of named templates", *templates);
-        }
         for (const auto& [name, tree] : templates->items()) {
-            if (auto it = _templateFiles.find(name); it != _templateFiles.end()) {
-                at.Key(name).Fail("template " + Quoted(name) + " is already defined in " + *it->second);
-            }
-            _templateFiles[name] = &document.file;
-            // Templates shared through imports see only their own ids; the scene's own ones
-            // may also refer to the scene's objects.
-            auto scope = std::make_unique<Scope>();
-            scope->outer = document.isScene ? &_sceneScope : nullptr;
-            auto root = ReadObject(tree, at.Key(name), nullptr, *scope, false, 0);
+            auto scope = TemplateScope(document);
+            _placing.push_back(name);
+            auto root =
+                ReadObject(tree, document.Root().Key("templates").Key(name), nullptr, *scope, false, 0);
+            _placing.pop_back();
             _templates.push_back({name, std::move(scope), std::move(root)});
         }
+    }
+
+    // Templates shared through imports see only their own ids; the scene's own ones may also
+    // refer to the scene's objects.
+    std::unique_ptr<Scope> TemplateScope(const Document& document) {
+        auto scope = std::make_unique<Scope>();
+        scope->outer = document.isScene ? &_sceneScope : nullptr;
+        return scope;
     }
 
     std::unique_ptr<ObjectSpec> ReadObject(const Json& json, Place at, ObjectSpec* container, Scope& scope,
@@ -737,6 +785,13 @@ private:
         if (depth > kMaxDepth) {
             at.Fail("objects nested more than " + std::to_string(kMaxDepth) + " deep");
         }
+        if (Member(json, "template")) {
+            return ReadPlacement(json, at, container, scope, mayNameParent, depth);
+        }
+        if (++_objectsRead > kMaxObjects) {
+            _scene->Root().Fail("more than " + std::to_string(kMaxObjects) +
+                                " objects, counting every copy of a placed template");
+        }
         auto spec = std::make_unique<ObjectSpec>();
         spec->at = at;
         spec->container = container;
@@ -744,17 +799,7 @@ private:
         fields("id", spec->id);
         spec->name = spec->id.empty() ? "Object" : spec->id;
         fields("name", spec->name);
-        fields("active", spec->active);
-        fields("position", spec->position);
-        if (const Json* rotation = fields.Take("rotation")) {
-            spec->rotation = ReadRotation(*rotation, at.Key("rotation"));
-        }
-        if (const Json* scale = fields.Take("scale")) {
-            spec->scale = ReadScale(*scale, at.Key("scale"));
-        }
-        if (const Json* parent = fields.Take("parent")) {
-            ReadParent(*parent, at.Key("parent"), *spec, mayNameParent);
-        }
+        ReadPose(fields, at, *spec, mayNameParent);
         if (const Json* components = fields.Take("components")) {
             ReadComponents(*components, at.Key("components"), *spec);
         }
@@ -772,6 +817,104 @@ private:
             }
         }
         return spec;
+    }
+
+    // A placed template is read as its template's tree, a copy with ids of its own, and then
+    // takes the placement's id, name, activity, pose and parent in place of the root's.
+    std::unique_ptr<ObjectSpec> ReadPlacement(const Json& json, const Place& at, ObjectSpec* container,
+                                              Scope& scope, bool mayNameParent, int depth) {
+        JsonFields fields(json, at, {});
+        std::string templateName = ReadString(*fields.Take("template"), at.Key("template"));
+        const TemplateSource& source = SourceToPlace(templateName, at.Key("template"));
+        for (std::string_view key : {"components", "children"}) {
+            if (Member(json, key)) {
+                at.Key(key).Fail("a template placement takes no \"" + std::string(key) +
+                                 "\"; change the copy's root through \"set\"");
+            }
+        }
+        auto copyScope = TemplateScope(*source.document);
+        _placing.push_back(templateName);
+        auto spec = ReadObject(*source.tree, source.at, container, *copyScope, false, depth);
+        _placing.pop_back();
+        spec->copyScope = std::move(copyScope);
+        spec->at = at;
+        spec->id.clear();
+        fields("id", spec->id);
+        // As for any object, a name the template leaves out comes from the id.
+        if (!Member(*source.tree, "name") && !spec->id.empty()) {
+            spec->name = spec->id;
+        }
+        fields("name", spec->name);
+        ReadPose(fields, at, *spec, mayNameParent);
+        if (const Json* set = fields.Take("set")) {
+            ReadOverrides(*set, at.Key("set"), templateName, *spec);
+        }
+        fields.RefuseUnknownKeys("a template placement");
+        RegisterId(*spec, scope);
+        return spec;
+    }
+
+    const TemplateSource& SourceToPlace(const std::string& name, const Place& at) const {
+        auto it = _templateSources.find(name);
+        if (it == _templateSources.end()) {
+            at.Fail("no template named " + Quoted(name));
+        }
+        if (auto first = std::find(_placing.begin(), _placing.end(), name); first != _placing.end()) {
+            std::string chain;
+            for (auto step = first; step != _placing.end(); ++step) {
+                chain += *step + " -> ";
+            }
+            at.Fail("template " + Quoted(name) + " is placed inside itself: " + chain + name);
+        }
+        return it->second;
+    }
+
+    static void ReadOverrides(const Json& set, const Place& at, const std::string& templateName,
+                              ObjectSpec& spec) {
+        if (!set.is_object()) {
+            Expected(at, "an object of component types", set);
+        }
+        for (const auto& [type, values] : set.items()) {
+            Place typeAt = at.Key(type);
+            if (!values.is_object()) {
+                Expected(typeAt, "an object of fields", values);
+            }
+            spec.overrides.push_back(
+                {&values, typeAt, RootComponentOfType(spec, type, typeAt, templateName)});
+        }
+    }
+
+    static std::size_t RootComponentOfType(const ObjectSpec& spec, const std::string& type, const Place& at,
+                                           const std::string& templateName) {
+        std::optional<std::size_t> found;
+        for (std::size_t i = 0; i < spec.components.size(); ++i) {
+            if (spec.components[i].type != type) {
+                continue;
+            }
+            if (found) {
+                at.Fail("the root of template " + Quoted(templateName) + " has more than one " + type +
+                        "; \"set\" cannot tell them apart");
+            }
+            found = i;
+        }
+        if (!found) {
+            at.Fail("the root of template " + Quoted(templateName) + " has no " + type + " component");
+        }
+        return *found;
+    }
+
+    static void ReadPose(JsonFields& fields, const Place& at, ObjectSpec& spec, bool mayNameParent) {
+        fields("active", spec.active);
+        fields("position", spec.position);
+        if (const Json* rotation = fields.Take("rotation")) {
+            spec.rotation = ReadRotation(*rotation, at.Key("rotation"));
+        }
+        if (const Json* scale = fields.Take("scale")) {
+            spec.scale = ReadScale(*scale, at.Key("scale"));
+        }
+        if (const Json* parent = fields.Take("parent")) {
+            ReadParent(*parent, at.Key("parent"), spec, mayNameParent);
+        }
     }
 
     static void ReadParent(const Json& value, const Place& at, ObjectSpec& spec, bool mayNameParent) {
@@ -883,15 +1026,27 @@ private:
         }
     }
 
+    // A placed copy's settings resolve among its own ids, what its placement sets among the
+    // ids around the placement; the set fields are written last, over the template's.
     static void ApplyFields(ObjectSpec& spec, const Resolver& resolver) {
+        Resolver inside = resolver;
+        if (spec.copyScope) {
+            inside.scope = spec.copyScope.get();
+        }
         for (ComponentSpec& component : spec.components) {
-            JsonFields fields(*component.json, component.at, resolver);
+            JsonFields fields(*component.json, component.at, inside);
             fields.Take("type");
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
         }
         for (auto& child : spec.children) {
-            ApplyFields(*child, resolver);
+            ApplyFields(*child, inside);
+        }
+        for (const ObjectSpec::Override& change : spec.overrides) {
+            ComponentSpec& component = spec.components[change.component];
+            JsonFields fields(*change.json, change.at, resolver, Required::AlreadyGiven);
+            component.component->Describe(fields);
+            fields.RefuseUnknownKeys(component.type);
         }
     }
 
@@ -904,10 +1059,13 @@ private:
 
     Engine& _engine;
     const ComponentRegistry& _types;
+    const Document* _scene = nullptr;
+    std::size_t _objectsRead = 0;
     Scope _sceneScope;
     std::vector<std::unique_ptr<ObjectSpec>> _sceneObjects;
     std::vector<TemplateEntry> _templates;
-    std::unordered_map<std::string, const std::string*> _templateFiles;  // template name -> defining file
+    std::unordered_map<std::string, TemplateSource> _templateSources;
+    std::vector<std::string> _placing;  // the chain of templates being read, to refuse one inside itself
     TemplateTable _templateTable;
     std::vector<SceneObject*> _created;
 };

@@ -67,11 +67,15 @@ public:
     }
 };
 
-// A component that cannot do without its setting.
+// A component that cannot do without one of its settings.
 class Needy final : public Component {
 public:
     int needed = 0;
-    void Describe(Fields& f) override { f("needed", needed, FieldFlag::Required); }
+    int spare = 0;
+    void Describe(Fields& f) override {
+        f("needed", needed, FieldFlag::Required);
+        f("spare", spare);
+    }
 };
 
 class SceneLoaderTest : public ::testing::Test {
@@ -226,6 +230,47 @@ TEST_F(SceneLoaderTest, ImportsTemplateFilesRelativeToTheImportingFile) {
                          ": /import/0: import cycle: \"../units.json\" imports this file again");
 }
 
+TEST_F(SceneLoaderTest, PlacedTemplatesAreCopiesWithTheirOwnIdsPoseAndSetFields) {
+    WriteFile("templates/squad.json", R"({ "templates": { "squad": { "id": "leader", "name": "Leader",
+        "scale": 2, "components": [ { "type": "Probe", "count": 1, "label": "squad", "peer": "@scout/Probe" },
+                                    { "type": "Needy", "needed": 4 } ],
+        "children": [ { "id": "scout", "name": "Scout", "position": [0, 0, 1],
+                        "components": [ { "type": "Probe", "peer": "@leader/Probe" } ] } ] } } })");
+    auto scene = WriteFile("scenes/camp.scene.json", R"({ "import": ["../templates/squad.json"], "objects": [
+        { "id": "camp", "components": [ { "type": "Probe" } ] },
+        { "id": "east", "template": "squad", "name": "East", "position": [5, 0, 0], "scale": 1,
+          "set": { "Probe": { "count": 3, "target": "@camp" }, "Needy": { "spare": 7 } } },
+        { "id": "gate", "components": [ { "type": "Probe", "peer": "@east/Probe" } ] },
+        { "template": "squad", "position": [-5, 0, 0] } ] })");
+
+    std::string error;
+    ASSERT_TRUE(game.engine.LoadScene(scene.string(), error)) << error;
+    game.Step();
+
+    // Copies are created where the file places them, as if written out there.
+    EXPECT_THAT(game.Log().Lines(), ::testing::ElementsAre("create camp", "create East", "create Scout",
+                                                           "create gate", "create Leader", "create Scout"));
+    SceneObject& east = game.Find("East");
+    SceneObject& west = game.Find("Leader");
+    SceneObject& eastScout = east.Transform().Children()[0]->Object();
+    SceneObject& westScout = west.Transform().Children()[0]->Object();
+    EXPECT_EQ(game.Get<Probe>("gate").peer.Get(), east.GetComponent<Probe>());
+    for (auto [leader, scout] : {std::pair{&east, &eastScout}, std::pair{&west, &westScout}}) {
+        EXPECT_EQ(leader->GetComponent<Probe>()->peer.Get(), scout->GetComponent<Probe>());
+        EXPECT_EQ(scout->GetComponent<Probe>()->peer.Get(), leader->GetComponent<Probe>());
+        EXPECT_EQ(leader->GetComponent<Probe>()->label, "squad");
+        EXPECT_EQ(leader->GetComponent<Needy>()->needed, 4);
+    }
+    EXPECT_EQ(east.GetComponent<Probe>()->count, 3);
+    EXPECT_EQ(east.GetComponent<Probe>()->target.Get(), &game.Find("camp"));
+    EXPECT_EQ(east.GetComponent<Needy>()->spare, 7);
+    EXPECT_EQ(west.GetComponent<Probe>()->count, 1);
+    EXPECT_FALSE(west.GetComponent<Probe>()->target);
+    EXPECT_EQ(west.GetComponent<Needy>()->spare, 0);
+    EXPECT_NEAR(Distance(eastScout.Transform().Position(), {5, 0, 1}), 0, 1e-4f);
+    EXPECT_NEAR(Distance(westScout.Transform().Position(), {-5, 0, 2}), 0, 1e-4f);
+}
+
 struct BadFile {
     const char* what;
     std::string json;
@@ -235,6 +280,18 @@ struct BadFile {
 
 std::string Nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Templates t0 .. t<levels> where each places the next twice: 2^levels objects from a few lines.
+std::string Doubling(int levels) {
+    std::string templates;
+    for (int i = 0; i < levels; ++i) {
+        std::string next = "\"t" + std::to_string(i + 1) + "\"";
+        templates += "\"t" + std::to_string(i) + "\": { \"children\": [ { \"template\": " + next +
+                     " }, { \"template\": " + next + " } ] }, ";
+    }
+    return R"({ "objects": [ { "template": "t0" } ], "templates": { )" + templates + "\"t" +
+           std::to_string(levels) + "\": {} } }";
 }
 
 TEST_F(SceneLoaderTest, RefusesABadFileWholeAndSaysWhereAndWhy) {
@@ -288,6 +345,40 @@ TEST_F(SceneLoaderTest, RefusesABadFileWholeAndSaysWhereAndWhy) {
          "no object with id \"nobody\""},
         {"missing import", R"({ "import": ["no/such/file.json"] })", "/import/0",
          "\"no/such/file.json\": cannot read the file (no such file)"},
+        {"placing an unknown template", R"({ "objects": [ {}, { "template": "nope" } ] })",
+         "/objects/1/template", "no template named \"nope\""},
+        {"placement with its own components",
+         R"({ "objects": [ { "template": "t", "components": [] } ], "templates": { "t": {} } })",
+         "/objects/0/components", "a template placement takes no \"components\""},
+        {"set on a component the copy's root lacks",
+         R"({ "objects": [ { "template": "t", "set": { "Needy": { "needed": 1 } } } ],
+             "templates": { "t": { "components": [ { "type": "Probe" } ] } } })",
+         "/objects/0/set/Needy", "the root of template \"t\" has no Needy component"},
+        {"unknown field in set",
+         R"({ "objects": [ { "template": "t", "set": { "Probe": { "sped": 1 } } } ],
+             "templates": { "t": { "components": [ { "type": "Probe" } ] } } })",
+         "/objects/0/set/Probe/sped", "unknown field of Probe"},
+        {"wrong type in set",
+         R"({ "objects": [ { "template": "t", "set": { "Probe": { "speed": "fast" } } } ],
+             "templates": { "t": { "components": [ { "type": "Probe" } ] } } })",
+         "/objects/0/set/Probe/speed", "expected a number, got \"fast\""},
+        {"dangling reference in set",
+         R"({ "objects": [ { "template": "t", "set": { "Probe": { "peer": "@ghost/Probe" } } } ],
+             "templates": { "t": { "components": [ { "type": "Probe" } ] } } })",
+         "/objects/0/set/Probe/peer", "no object with id \"ghost\""},
+        {"template id seen from set",
+         R"({ "objects": [ { "template": "t", "set": { "Probe": { "target": "@inner" } } } ],
+             "templates": { "t": { "components": [ { "type": "Probe" } ], "children": [ { "id": "inner" } ] } } })",
+         "/objects/0/set/Probe/target", "no object with id \"inner\""},
+        {"template placed inside itself",
+         R"({ "templates": { "t": { "children": [ { "template": "t" } ] } } })",
+         "/templates/t/children/0/template", "template \"t\" is placed inside itself: t -> t"},
+        {"templates placed inside each other",
+         R"({ "objects": [ { "template": "a" } ],
+             "templates": { "a": { "children": [ { "template": "b" } ] }, "b": { "template": "a" } } })",
+         "/templates/b/template", "template \"a\" is placed inside itself: a -> b -> a"},
+        {"templates multiplying beyond memory", Doubling(40), "/",
+         "more than 100000 objects, counting every copy of a placed template"},
     };
 
     game.Load(R"({ "objects": [ { "id": "keeper", "components": [ { "type": "Probe", "spawn": "old" } ] } ],
