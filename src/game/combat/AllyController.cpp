@@ -58,10 +58,7 @@ void AllyController::OnFirstFrame() {
         _moveController->SetPriority(Random().RangeInclusive(_avoidancePriorityMin, _avoidancePriorityMax));
     }
     if (_hp) {
-        _hp->SetMaxHp(_maxHp);
-        _hp->SetCurrentHp(_maxHp);
-        _hp->SetRegenSize(_regenHpSize);
-        _hp->SetRegenFrequency(_regenHpFrequency);
+        _hp->SetUp(_maxHp, _regenHpSize, _regenHpFrequency);
     }
     _spawnPos = Transform().Position();
     _defaultBodyHigh = _spawnPos.y;

@@ -13,6 +13,13 @@ void HP::SetCurrentHp(float value) {
     _currentHp = value;
 }
 
+void HP::SetUp(float maxHp, float regenSize, float regenFrequencyInSeconds) {
+    SetMaxHp(maxHp);
+    SetCurrentHp(maxHp);
+    SetRegenSize(regenSize);
+    SetRegenFrequency(regenFrequencyInSeconds);
+}
+
 void HP::AddHp(float value) {
     _currentHp = Clamp(_currentHp + value, 0, _maxHp);
 }

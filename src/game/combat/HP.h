@@ -17,6 +17,8 @@ public:
     void SetCurrentHp(float value);
     void SetRegenSize(float value) { _regenSize = value; }
     void SetRegenFrequency(float valueInSeconds) { _regenFrequencyInSeconds = valueInSeconds; }
+    // The owner's set-up on its own first frame: alive with full hit points and its regeneration.
+    void SetUp(float maxHp, float regenSize, float regenFrequencyInSeconds);
     // Clamps into 0.._maxHp; never kills, never revives.
     void AddHp(float value);
     // Clamps into 0.._maxHp; reaching exactly 0 kills.

@@ -48,10 +48,7 @@ void PlayerController::OnFirstFrame() {
     }
     SetTrailWidth(0);
     if (_hp) {
-        _hp->SetMaxHp(_maxHp);
-        _hp->SetCurrentHp(_maxHp);
-        _hp->SetRegenSize(_regenHpSize);
-        _hp->SetRegenFrequency(_regenHpFrequency);
+        _hp->SetUp(_maxHp, _regenHpSize, _regenHpFrequency);
     }
 }
 

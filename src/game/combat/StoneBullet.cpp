@@ -13,7 +13,8 @@ namespace {
 constexpr float kHitFxLifeTime = 2;
 
 // Height above the straight line at flight fraction u (not clamped): it peaks at 6 when
-// u = 0.7 and is still about 4.9 when the stone arrives, so the stone drops onto its target.
+// u = 0.7 and is still about 4.9 when the time is up, so the stone ends its flight, and leaves
+// its hit effect, well above the target; the damage lands all the same.
 float ArcHeight(float u) {
     float k = 3.5f * (u - 0.7f);
     return 6 - k * k;

@@ -8,8 +8,9 @@ namespace th {
 
 class IDamageTaker;
 
-// One thrown stone: it homes on its target along a high arc for a fixed time, then always
-// hits, leaves a short-lived effect and removes itself.
+// One thrown stone: it homes on its target along a high arc for a fixed time, then hits it (it
+// cannot miss), leaves a short-lived effect and removes itself. A target removed meanwhile
+// ends the flight without a hit.
 class StoneBullet final : public Component {
 public:
     // Lets go of the hand (keeping the world pose) and starts the flight; its first pass runs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,16 @@ inline std::string SceneWithTemplates(const std::vector<std::string>& objects, c
         json += (i ? ", " : "") + objects[i];
     }
     return json + R"(], "templates": {)" + templates + "}}";
+}
+
+// A copy of one of the scene's templates, standing unrotated at `position`.
+inline SceneObject& CopyTemplate(TestEngine& t, const std::string& templateName, Vec3 position) {
+    SceneObject* object =
+        t.engine.Instantiate(t.engine.FindTemplate(templateName), position, Quat::Identity());
+    if (!object) {
+        throw std::runtime_error("no template " + templateName);
+    }
+    return *object;
 }
 
 // A target list of the named objects' damage takers, in the order given.

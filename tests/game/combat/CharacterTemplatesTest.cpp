@@ -21,12 +21,7 @@ struct Field {
                Floor() + "]}");
     }
     SceneObject& Copy(const std::string& templateName, Vec3 position) {
-        SceneObject* object =
-            t.engine.Instantiate(t.engine.FindTemplate(templateName), position, Quat::Identity());
-        if (!object) {
-            throw std::runtime_error("no template " + templateName);
-        }
-        return *object;
+        return CopyTemplate(t, templateName, position);
     }
     TestEngine t;
 };

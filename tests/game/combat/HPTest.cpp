@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ArmyFixtures.h"
+#include "CombatFixtures.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -20,10 +22,7 @@ struct HpCase {
 
 // An HP set up as its owners do it: 10 of 10, no regeneration within the test's frames.
 HP& TenOfTen(HP& hp) {
-    hp.SetMaxHp(10);
-    hp.SetCurrentHp(10);
-    hp.SetRegenSize(1);
-    hp.SetRegenFrequency(1000);
+    hp.SetUp(10, 1, 1000);
     return hp;
 }
 
@@ -76,6 +75,31 @@ TEST(HP, OperationsClampAndDieAtExactlyZero) {
         c.act(hp);
         EXPECT_FLOAT_EQ(hp.GetCurrentHp(), c.expectedHp) << c.name;
         EXPECT_EQ(hp.IsDeath(), c.expectedDead) << c.name;
+    }
+}
+
+// Each fighter's HP comes from the fighter's own three settings on its first frame: full hit
+// points, then one regeneration step of its size each time its period has passed.
+TEST(HP, EveryOwnerSetsItUpFromItsOwnSettingsOnItsFirstFrame) {
+    const std::string settings = R"("_maxHp": 50, "_regenHpSize": 3, "_regenHpFrequency": 0.4)";
+    const std::string hero =
+        Character("Hero", "[0, 0, 4]",
+                  R"({"type": "PlayerController", )" + CharacterParts("Hero") + ", " + settings + "}");
+    TestEngine t;
+    t.Load(SceneWithTemplates(
+        {Floor(), hero, Soldier("Soldier", "[4, 0, 0]", settings), Raider("Raider", "[-4, 0, 0]", settings)},
+        StoneTemplates()));
+    t.Step();
+    for (const char* owner : {"Hero", "Soldier", "Raider"}) {
+        HP& hp = t.Get<HP>(owner);
+        EXPECT_FLOAT_EQ(hp.GetMaxHp(), 50) << owner;
+        EXPECT_FLOAT_EQ(hp.GetCurrentHp(), 50) << owner;
+        EXPECT_FALSE(hp.IsDeath()) << owner;
+        hp.SpendHp(10);
+    }
+    t.Step(30);  // 31 frames gathered: one period passed, not two
+    for (const char* owner : {"Hero", "Soldier", "Raider"}) {
+        EXPECT_FLOAT_EQ(t.Get<HP>(owner).GetCurrentHp(), 43) << owner;
     }
 }
 

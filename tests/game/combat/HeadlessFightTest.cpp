@@ -45,12 +45,7 @@ struct Fight {
     }
 
     SceneObject& Copy(const std::string& templateName, Vec3 position) {
-        SceneObject* object =
-            t.engine.Instantiate(t.engine.FindTemplate(templateName), position, Quat::Identity());
-        if (!object) {
-            throw std::runtime_error("no template " + templateName);
-        }
-        return *object;
+        return CopyTemplate(t, templateName, position);
     }
 
     // The raiders go for the gate, then the soldiers, then the hero; the soldiers for every
