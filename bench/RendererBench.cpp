@@ -25,7 +25,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kAspect = 9.0f / 16.0f;
 
 std::string Character(int i) {
-    std::string at = "[" + std::to_string(i % 8 * 2) + ", 0, " + std::to_string(i / 8 * 2) + "]";
     std::string parts;
     const char* names[] = {"body", "head", "arm.l", "arm.r", "leg.l", "leg.r"};
     for (const char* part : names) {
@@ -34,8 +33,9 @@ std::string Character(int i) {
                  R"({"type": "MeshView", "shape": "box", "size": [0.2, 0.5, 0.2], "part": ")" + part +
                  R"(", "blobShadow": true}]})";
     }
-    return R"({"name": "C", "position": )" + at +
-           R"(, "components": [{"type": "Animator"}, {"type": "Outline"}], "children": [)" + parts + "]}";
+    return R"({"name": "C", "position": [)" + std::to_string(i % 8 * 2) + ", 0, " +
+           std::to_string(i / 8 * 2) +
+           R"(], "components": [{"type": "Animator"}, {"type": "Outline"}], "children": [)" + parts + "]}";
 }
 
 std::string Prop(int i) {

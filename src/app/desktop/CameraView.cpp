@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/presentation/Camera.h"
 
 namespace th {
 
-CameraView CameraView::Of(Engine& engine, float aspect) {
-    if (Camera* camera = Camera::Main(engine)) {
+CameraView CameraView::Of(const Camera* camera, float aspect) {
+    if (camera) {
         const th::Transform& pose = camera->Object().Transform();
         return Looking(pose.Position(), pose.Forward(), pose.Up(), camera->FieldOfView(), camera->Near(),
                        camera->Far(), aspect);

@@ -6,7 +6,7 @@
 
 namespace th {
 
-class Engine;
+class Camera;
 
 // The main camera as the renderer and the interface see it for one frame: its basis, lens and
 // the combined view-projection matrix (column-major, for GL).
@@ -21,9 +21,9 @@ struct CameraView {
     float farPlane = 200;
     std::array<float, 16> viewProjection{};
 
-    // The engine's main camera on a screen of that aspect; with no camera, a view from above
-    // and behind the origin so a scene without one still shows something.
-    static CameraView Of(Engine& engine, float aspect);
+    // The camera on a screen of that aspect; with none, a view from above and behind the
+    // origin so a scene without a camera still shows something.
+    static CameraView Of(const Camera* camera, float aspect);
     static CameraView Looking(Vec3 position, Vec3 forward, Vec3 up, float fovDegrees, float nearPlane,
                               float farPlane, float aspect);
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "app/desktop/WindowCapture.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/HeadlessRunner.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameComponents.h"
@@ -103,8 +103,9 @@ public:
 
     // Loads what the run needs; false with the reason.
     bool Prepare(std::string& error) {
-        if (_options.dumpState && !(_options.dumpInterval > 0 && std::isfinite(_options.dumpInterval))) {
-            error = "the dump interval must be a positive number of seconds";
+        // The command line checks these too, but a zero dump interval, for one, would never
+        // leave DumpSchedule::IsDue, so the window does not rely on its caller.
+        if (!CheckRunOptions(_options, error)) {
             return false;
         }
         if (!_options.scriptPath.empty() && !(_script = ScriptedInput::Load(_options.scriptPath, error))) {

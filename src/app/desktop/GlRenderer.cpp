@@ -98,9 +98,14 @@ bool GlRenderer::BuildPrograms(std::string& error) {
         return false;
     }
     const GlProgram& m = _meshProgram;
-    _mesh = {m.Location("uViewProjection"), m.Location("uSunDirection"),  m.Location("uSunColor"),
-             m.Location("uSkyAmbient"),     m.Location("uGroundAmbient"), m.Location("uLit"),
-             m.Location("uFogColor"),       m.Location("uFogRange"),      m.Location("uCameraPosition")};
+    _mesh = {m.Location("uViewProjection"), m.Location("uSunDirection"),
+             m.Location("uSkyAmbient"),     m.Location("uLit"),
+             m.Location("uFogColor"),       m.Location("uFogRange"),
+             m.Location("uCameraPosition")};
+    // Uniforms keep their values in the program: the light that never changes is set once.
+    m.Use();
+    GlProgram::Set(m.Location("uSunColor"), kSunColor);
+    GlProgram::Set(m.Location("uGroundAmbient"), kGroundBounce);
     auto fog = [](const GlProgram& p) -> FogUniforms {
         return {p.Location("uViewProjection"), p.Location("uFogColor"), p.Location("uFogRange"),
                 p.Location("uCameraPosition")};
@@ -236,10 +241,8 @@ void GlRenderer::DrawMeshes(const FrameBatch& batch) {
     _meshProgram.Use();
     SetFog({_mesh.viewProjection, _mesh.fogColor, _mesh.fogRange, _mesh.camera}, batch);
     GlProgram::Set(_mesh.sunDirection, batch.sunDirection);
-    GlProgram::Set(_mesh.sunColor, kSunColor);
     Vec3 sky = (Rgb(environment.skyTop) + Rgb(environment.skyHorizon)) * 0.3f;
     GlProgram::Set(_mesh.skyAmbient, sky + Vec3{0.12f, 0.12f, 0.12f});
-    GlProgram::Set(_mesh.groundAmbient, kGroundBounce);
 
     GlProgram::Set(_mesh.lit, 1.0f);
     glCullFace(GL_BACK);

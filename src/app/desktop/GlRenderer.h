@@ -37,8 +37,7 @@ private:
         int instanceCount = 0;
     };
     struct LightingUniforms {
-        int viewProjection, sunDirection, sunColor, skyAmbient, groundAmbient, lit, fogColor, fogRange,
-            camera;
+        int viewProjection, sunDirection, skyAmbient, lit, fogColor, fogRange, camera;
     };
     struct FogUniforms {
         int viewProjection, fogColor, fogRange, camera;

@@ -1,8 +1,10 @@
 #include "app/desktop/InterfaceLayout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/desktop/CameraView.h"
+#include "app/desktop/ExactType.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -20,21 +22,25 @@ struct CanvasPlacement {
     float scale;
 };
 
-bool KindOf(const Widget& widget, UiElementKind& kind) {
-    if (dynamic_cast<const Image*>(&widget)) {
-        kind = UiElementKind::Image;
-    } else if (dynamic_cast<const Slider*>(&widget)) {
-        kind = UiElementKind::Slider;
-    } else if (dynamic_cast<const Button*>(&widget)) {
-        kind = UiElementKind::Button;
-    } else if (dynamic_cast<const Text*>(&widget)) {
-        kind = UiElementKind::Text;
-    } else if (dynamic_cast<const Joystick*>(&widget)) {
-        kind = UiElementKind::Joystick;
-    } else {
-        return false;
+// Exact type tests: the widget classes are final, and this runs over the interface every frame.
+std::optional<UiElementKind> KindOf(const Component& component) {
+    const std::type_info& type = typeid(component);
+    if (IsExactly<Image>(type)) {
+        return UiElementKind::Image;
     }
-    return true;
+    if (IsExactly<Slider>(type)) {
+        return UiElementKind::Slider;
+    }
+    if (IsExactly<Button>(type)) {
+        return UiElementKind::Button;
+    }
+    if (IsExactly<Text>(type)) {
+        return UiElementKind::Text;
+    }
+    if (IsExactly<Joystick>(type)) {
+        return UiElementKind::Joystick;
+    }
+    return std::nullopt;
 }
 
 Rect Place(Rect layout, CanvasPlacement at) {
@@ -48,15 +54,15 @@ void CollectWidgets(const SceneObject& object, const Canvas& canvas, CanvasPlace
         return;
     }
     for (const auto& component : object.Components()) {
-        auto* widget = dynamic_cast<Widget*>(component.get());
-        UiElementKind kind;
-        if (!widget || !KindOf(*widget, kind)) {
+        const std::optional<UiElementKind> kind = KindOf(*component);
+        if (!kind) {
             continue;
         }
+        auto* widget = static_cast<Widget*>(component.get());
         const Rect layout = widget->LayoutRect();
         const bool backdrop = kind == UiElementKind::Image && !canvas.IsWorldSpace() &&
                               IsBackdrop(widget->Size(), canvas.ReferenceResolution());
-        out.push_back({kind, widget, backdrop ? screen : Place(layout, at), at.scale});
+        out.push_back({*kind, widget, backdrop ? screen : Place(layout, at), at.scale});
     }
     for (const th::Transform* child : object.Transform().Children()) {
         // A canvas inside a canvas lays out and draws its own widgets.
@@ -100,10 +106,11 @@ std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera)
     std::vector<WorldCanvas> world;
     std::vector<const Canvas*> onScreen;
     for (const Component* component : engine.Components()) {
-        const auto* canvas = dynamic_cast<const Canvas*>(component);
-        if (!canvas || !canvas->Object().IsActiveInHierarchy()) {
+        // An exact type test: Canvas is final, and this runs over every component each frame.
+        if (!IsExactly<Canvas>(typeid(*component)) || !component->Object().IsActiveInHierarchy()) {
             continue;
         }
+        const auto* canvas = static_cast<const Canvas*>(component);
         WorldCanvas placed;
         if (!canvas->IsWorldSpace()) {
             onScreen.push_back(canvas);

@@ -26,7 +26,9 @@ void AddQuad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
     AddTriangle(out, a, c, d);
 }
 
-Vec3 Around(float angle, float radius, float y) { return {std::sin(angle) * radius, y, std::cos(angle) * radius}; }
+Vec3 Around(float angle, float radius, float y) {
+    return {std::sin(angle) * radius, y, std::cos(angle) * radius};
+}
 
 void BuildBox(std::vector<MeshVertex>& out) {
     const float h = 0.5f;

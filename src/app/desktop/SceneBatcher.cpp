@@ -1,10 +1,11 @@
 #include "app/desktop/SceneBatcher.h"
 
 #include <algorithm>
-#include <typeinfo>
 
+#include "app/desktop/ExactType.h"
 #include "platform/core/Engine.h"
 #include "platform/presentation/Animator.h"
+#include "platform/presentation/Camera.h"
 #include "platform/presentation/MeshView.h"
 #include "platform/presentation/Outline.h"
 #include "platform/presentation/ParticleEffect.h"
@@ -41,11 +42,11 @@ Color Mix(Color a, Color b, float t) {
 void SceneBatcher::Build(Engine& engine, float delta, float aspect, FrameBatch& out) {
     ++_frameStamp;
     out.Clear();
-    out.camera = CameraView::Of(engine, aspect);
+    Collect(engine);
+    out.camera = CameraView::Of(_camera, aspect);
     out.environment = engine.Environment();
     out.sunDirection = kSunDirection.Normalized();
 
-    Collect(engine);
     AdvanceRigs(delta);
     PlaceMeshes();
     EmitMeshes(out);
@@ -69,23 +70,30 @@ void SceneBatcher::Collect(Engine& engine) {
     _effects.clear();
     _trails.clear();
     _rigs.clear();
+    _camera = nullptr;
     // Exact type tests: the presentation components are final, and this runs over every
-    // component of the scene each frame.
+    // component of the scene each frame. The main camera is picked here too, as Camera::Main
+    // would pick it (the first live one marked main), so no second pass looks for it.
     for (Component* component : engine.Components()) {
         if (!component->Object().IsActiveInHierarchy()) {
             continue;
         }
         const std::type_info& type = typeid(*component);
-        if (type == typeid(MeshView)) {
+        if (IsExactly<MeshView>(type)) {
             _meshViews.push_back(static_cast<MeshView*>(component));
-        } else if (type == typeid(Animator)) {
+        } else if (IsExactly<Animator>(type)) {
             _animators.push_back(static_cast<Animator*>(component));
-        } else if (type == typeid(Outline)) {
+        } else if (IsExactly<Outline>(type)) {
             _outlines.push_back(static_cast<const Outline*>(component));
-        } else if (type == typeid(ParticleEffect)) {
+        } else if (IsExactly<ParticleEffect>(type)) {
             _effects.push_back(static_cast<ParticleEffect*>(component));
-        } else if (type == typeid(Trail)) {
+        } else if (IsExactly<Trail>(type)) {
             _trails.push_back(static_cast<const Trail*>(component));
+        } else if (IsExactly<Camera>(type)) {
+            const auto* camera = static_cast<const Camera*>(component);
+            if (!_camera && camera->IsMain()) {
+                _camera = camera;
+            }
         }
     }
     for (std::size_t i = 0; i < _outlines.size(); ++i) {

@@ -13,6 +13,7 @@
 namespace th {
 
 class Animator;
+class Camera;
 class Engine;
 class MeshView;
 class Outline;
@@ -89,6 +90,7 @@ private:
     std::vector<const Outline*> _outlines;
     std::vector<ParticleEffect*> _effects;
     std::vector<const Trail*> _trails;
+    const Camera* _camera = nullptr;
 
     struct WorldSlot {
         std::uint32_t generation = 0;

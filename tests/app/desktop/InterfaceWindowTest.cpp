@@ -13,6 +13,7 @@
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InterfaceLayer.h"
+#include "platform/presentation/Camera.h"
 #include "support/TestEngine.h"
 #include "support/VirtualDisplay.h"
 
@@ -84,7 +85,7 @@ protected:
         t.engine.Screen().width = static_cast<float>(drawable.width);
         t.engine.Screen().height = static_cast<float>(drawable.height);
         const CameraView camera =
-            CameraView::Of(t.engine, t.engine.Screen().width / t.engine.Screen().height);
+            CameraView::Of(Camera::Main(t.engine), t.engine.Screen().width / t.engine.Screen().height);
         ui->Draw(t.engine, camera, drawable.width, drawable.height, 1);
         window->Present();
     }

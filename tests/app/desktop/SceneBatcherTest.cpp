@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/presentation/Animator.h"
+#include "platform/presentation/Camera.h"
 #include "platform/presentation/ParticleEffect.h"
 #include "support/TestEngine.h"
 
@@ -75,6 +76,23 @@ TEST(SceneBatcherTest, AnAttackTriggerSwingsOnlyThatCharactersArm) {
     EXPECT_NEAR(idleArm.axisY[1], 0.5f, 0.05f);
     EXPECT_LT(swingingArm.axisY[1], 0.0f);
     EXPECT_FALSE(t.Get<Animator>("Swinging").IsTriggerSet("AxeAttack"));
+}
+
+// The view comes from the camera Camera::Main picks: the first live one marked main.
+TEST(SceneBatcherTest, TheFrameIsSeenThroughTheFirstLiveMainCamera) {
+    TestEngine t;
+    t.Load(
+        Scene(R"({"name": "Off", "active": false, "position": [1, 0, 0], "components": [{"type": "Camera"}]},
+        {"name": "Side", "position": [2, 0, 0], "components": [{"type": "Camera", "isMain": false}]},
+        {"name": "Eye", "position": [3, 0, 0], "components": [{"type": "Camera"}]},
+        {"name": "Late", "position": [4, 0, 0], "components": [{"type": "Camera"}]})"));
+    SceneBatcher batcher;
+    FrameBatch batch;
+
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+
+    ASSERT_EQ(Camera::Main(t.engine), &t.Get<Camera>("Eye"));
+    EXPECT_EQ(batch.camera.position.x, 3.0f);
 }
 
 TEST(SceneBatcherTest, PausedParticlesHoldStillAndARemovedEffectTakesThemAway) {
