@@ -12,8 +12,11 @@ void NavAgent::SetDestination(Vec3 destination) {
         return;  // asked again for the same point: the path already planned stands
     }
     _requested = destination;
-    _destination = destination;
     _hasDestination = true;
+    // In the crowd, the destination changes only once the point is kept on the mesh.
+    if (_crowdIndex < 0) {
+        _destination = destination;
+    }
     if (_registration >= 0) {
         Navigation().DestinationChanged(*this);
     }

@@ -8,7 +8,8 @@ namespace th {
 // agent writes its position and facing (along its velocity) to its object's transform.
 class NavAgent final : public Component {
 public:
-    // The destination is kept on the mesh: a point off it is replaced by the nearest point on it.
+    // The destination is kept on the mesh: a point off it is replaced by the nearest point on it,
+    // and a point with no mesh near it leaves the last destination standing.
     void SetDestination(Vec3 destination);
     Vec3 Destination() const { return _destination; }
     void SetMaxSpeed(float speed);

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -91,16 +92,17 @@ struct NavigationWorld::Impl {
         }
     }
 
-    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
-        for (const float* extents : {kNearSearch, kWideSearch}) {
-            float nearest[3];
-            if (dtStatusSucceed(query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) &&
-                ref != 0) {
-                onMesh = ToVec3(nearest);
-                return true;
-            }
+    bool Nearest(Vec3 point, const float* extents, dtPolyRef& ref, Vec3& onMesh) const {
+        float nearest[3];
+        if (dtStatusFailed(query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || ref == 0) {
+            return false;
         }
-        return false;
+        onMesh = ToVec3(nearest);
+        return true;
+    }
+
+    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
+        return Nearest(point, kNearSearch, ref, onMesh) || Nearest(point, kWideSearch, ref, onMesh);
     }
 
     float MaxAgentRadius() const {
@@ -247,11 +249,6 @@ const NavigationSettings& NavigationWorld::Settings() const {
 void NavigationWorld::Build() {
     Impl& impl = *_impl;
     impl.Clear();
-    std::string problem;
-    if (!CheckNavigationSettings(impl.settings, problem)) {
-        impl.engine.Log().Warn("navigation mesh not built: " + problem);
-        return;
-    }
     std::vector<NavigationShape> shapes;
     impl.engine.Physics().CollectNavigationShapes(shapes);
     const bool anyWalkable = std::any_of(shapes.begin(), shapes.end(), [](const NavigationShape& s) {
@@ -262,6 +259,7 @@ void NavigationWorld::Build() {
         return;
     }
     auto mesh = std::make_unique<TiledNavMesh>();
+    std::string problem;
     if (!mesh->Build(shapes, impl.settings, problem)) {
         impl.engine.Log().Warn("navigation mesh not built: " + problem);
         return;
@@ -313,17 +311,8 @@ void NavigationWorld::Step(float deltaTime) {
 }
 
 bool NavigationWorld::FindNearestPoint(Vec3 point, Vec3& onMesh) const {
-    if (!_impl->IsBuilt()) {
-        return false;
-    }
     dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(_impl->query->findNearestPoly(&point.x, kNearSearch, &_impl->filter, &ref, nearest)) ||
-        ref == 0) {
-        return false;
-    }
-    onMesh = ToVec3(nearest);
-    return true;
+    return _impl->IsBuilt() && _impl->Nearest(point, kNearSearch, ref, onMesh);
 }
 
 float NavigationWorld::PathLength(Vec3 from, Vec3 to) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/navigation/NavigationSettings.h"

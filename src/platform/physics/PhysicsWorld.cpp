@@ -40,6 +40,16 @@ bool HasBodyInChain(const SceneObject& object) {
     return false;
 }
 
+// The colliders on the object and on everything below it.
+void CollidersInTree(const th::Transform& root, std::vector<Collider*>& out) {
+    for (Collider* c : root.Object().GetComponents<Collider>()) {
+        out.push_back(c);
+    }
+    for (const th::Transform* child : root.Children()) {
+        CollidersInTree(*child, out);
+    }
+}
+
 btTransform PoseOf(const WorldShape& shape) {
     return btTransform(ToBullet(shape.rotation), ToBullet(shape.center));
 }
@@ -410,8 +420,11 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 void PhysicsWorld::Add(RigidBody& body) {
     Impl& impl = *_impl;
     impl.bodies.Add(body);
-    // Colliders registered before the body became static objects; they ride on it now.
-    for (Collider* c : body.Object().GetComponents<Collider>()) {
+    // Colliders registered before the body, on its object or below it, became static objects;
+    // they ride on it now.
+    std::vector<Collider*> riders;
+    CollidersInTree(body.Object().Transform(), riders);
+    for (Collider* c : riders) {
         if (c->_proxy == 0) {
             continue;
         }

@@ -238,10 +238,9 @@ void SimulatedBodies::Reinsert(Slot& slot) {
     }
     // A body whose collider is switched off still moves but touches nothing.
     bool touches = slot.shapeCollider && slot.shapeCollider->IsLive();
+    // The world hands its gravity to every body it takes in but those built with
+    // BT_DISABLE_WORLD_GRAVITY.
     _world.addRigidBody(slot.body.get(), kBodyGroup, touches ? (kBodyGroup | kStaticGroup) : 0);
-    if (!slot.component->_useGravity) {
-        slot.body->setGravity(btVector3(0, 0, 0));
-    }
     slot.inWorld = true;
 }
 

@@ -77,6 +77,21 @@ TEST(NavAgent, KeepsItsDestinationOnTheMesh) {
     }
 }
 
+// A point with no mesh anywhere near it cannot be kept on the mesh: the agent walks on to the
+// destination it had, and reports that one.
+TEST(NavAgent, APointFarFromTheMeshLeavesTheLastDestinationStanding) {
+    TestEngine t;
+    t.Load(Scene({Ground(), Agent("Walker", "[-6, 0, 0]")}));
+    NavAgent& agent = t.Get<NavAgent>("Walker");
+    agent.SetDestination({6, 0, 0});
+    t.Step();
+
+    agent.SetDestination({80, 0, 0});
+    EXPECT_LT(Distance(agent.Destination(), {6, 0, 0}), 0.1f);
+    t.StepSeconds(5);
+    EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), {6, 0, 0}), 0.3f);
+}
+
 TEST(NavAgent, SwitchedOffStandsStillWithZeroVelocityAndWalksOnWhenSwitchedOn) {
     TestEngine t;
     t.Load(Scene({Ground(), Agent("Walker", "[-6, 0, 0]")}));

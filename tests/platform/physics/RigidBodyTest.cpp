@@ -105,5 +105,28 @@ TEST(RigidBody, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
     EXPECT_NEAR(t.Find("Crate").Transform().Position().y, 0.2f, 0.03f) << "falls once simulated again";
 }
 
+// A collider below the crate rides on its body, whether the body came with the scene or was
+// added later; one left standing as static ground would hold the crate inside itself and push
+// it out through the floor.
+TEST(RigidBody, CollidersBelowTheBodyRideOnItWhenTheBodyIsAddedLater) {
+    for (bool addedLater : {false, true}) {
+        SCOPED_TRACE(addedLater ? "body added after the scene loaded" : "body in the scene file");
+        TestEngine t;
+        t.Load(R"({"objects": [
+            {"name": "Ground", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+            {"name": "Crate", "position": [0, 1, 0],
+             "components": [{"type": "BoxCollider", "size": [0.4, 0.4, 0.4]})" +
+               std::string(addedLater ? "" : R"(, {"type": "RigidBody"})") + R"(],
+             "children": [{"name": "Lid", "position": [0, 0.1, 0],
+                           "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}]}]})");
+        if (addedLater) {
+            t.Find("Crate").AddComponent<RigidBody>();
+        }
+        t.StepSeconds(3);
+        EXPECT_NEAR(t.Find("Crate").Transform().Position().y, 0.2f, 0.03f) << "resting on the ground";
+    }
+}
+
 }  // namespace
 }  // namespace th
