@@ -78,8 +78,6 @@ public:
     SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation) const;
     SceneObject* Instantiate(const Template& source, th::Transform& parent) const;
 
-    bool HadFirstFrame() const { return _hadFirstFrame; }
-
 private:
     friend class Engine;
     friend class SceneObject;

@@ -69,10 +69,10 @@ bool Engine::LoadSceneText(const std::string& json, const std::string& name, std
     return Adopt(*scene);
 }
 
+// The new scene's objects are the only ones still being built.
 bool Engine::Adopt(LoadedScene& scene) {
-    for (SceneObject* root : std::vector<SceneObject*>(_roots)) {
-        bool isNew = std::find(scene.objects.begin(), scene.objects.end(), root) != scene.objects.end();
-        if (!isNew && !root->SurvivesReloads()) {
+    for (SceneObject* root : _roots) {
+        if (root->Stage() == ObjectStage::Live && !root->SurvivesReloads()) {
             Destroy(*root);
         }
     }
@@ -181,10 +181,11 @@ SceneObject& Engine::NewObject(std::string name, th::Transform* parent, ObjectSt
     object._storageIndex = _objects.size();
     object._id = _registry.Add(&object);
     _objects.push_back(std::move(owned));
+    if (stage != ObjectStage::Prototype) {
+        _roots.push_back(&object);
+    }
     if (parent) {
         object.Transform().SetParent(parent, false);
-    } else if (stage != ObjectStage::Prototype) {
-        _roots.push_back(&object);
     }
     return object;
 }
@@ -193,24 +194,30 @@ SceneObject& Engine::CreateObject(std::string name, th::Transform* parent) {
     return NewObject(std::move(name), parent, ObjectStage::Live);
 }
 
+// A component that a creation or enable step attaches gets its own steps at once, as on any
+// live object, so both loops cover only the components each object was built with.
 void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
+    std::vector<std::size_t> builtWith;
+    builtWith.reserve(objectsInOrder.size());
     for (SceneObject* object : objectsInOrder) {
         object->_stage = ObjectStage::Live;
+        builtWith.push_back(object->_components.size());
         for (auto& component : object->_components) {
             _components.push_back(component.get());
             _awaitingFirstFrame.push_back(component.get());
         }
     }
     // Every creation step of the batch runs before any enable step.
-    for (SceneObject* object : objectsInOrder) {
-        for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            object->_components[i]->OnCreate();
+    for (std::size_t o = 0; o < objectsInOrder.size(); ++o) {
+        for (std::size_t i = 0; i < builtWith[o]; ++i) {
+            objectsInOrder[o]->_components[i]->OnCreate();
         }
     }
-    for (SceneObject* object : objectsInOrder) {
-        if (object->IsActiveInHierarchy() && !object->IsRemovalPending()) {
-            for (std::size_t i = 0; i < object->_components.size(); ++i) {
-                object->_components[i]->OnEnable();
+    for (std::size_t o = 0; o < objectsInOrder.size(); ++o) {
+        const SceneObject& object = *objectsInOrder[o];
+        if (object.IsActiveInHierarchy() && !object.IsRemovalPending()) {
+            for (std::size_t i = 0; i < builtWith[o]; ++i) {
+                object._components[i]->OnEnable();
             }
         }
     }
@@ -225,13 +232,31 @@ void Engine::ComponentAttached(SceneObject& object, Component& component) {
     }
 }
 
+// A component attached by one of these steps already had the step that matches its object.
 void Engine::ActivityChanged(SceneObject& object, bool active) {
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
+    const std::size_t count = object._components.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (active) {
             object._components[i]->OnEnable();
         } else {
             object._components[i]->OnDisable();
         }
+    }
+}
+
+// The roots follow the hierarchy, so a reload removes a detached object with the scene and keeps
+// one put under a survivor. A new child was pushed last, so its search from the back is short.
+void Engine::RootChanged(SceneObject& object) {
+    if (object._stage == ObjectStage::Prototype) {
+        return;
+    }
+    if (object.Transform().Parent()) {
+        auto root = std::find(_roots.rbegin(), _roots.rend(), &object);
+        if (root != _roots.rend()) {
+            _roots.erase(std::next(root).base());
+        }
+    } else {
+        _roots.push_back(&object);
     }
 }
 

@@ -102,6 +102,8 @@ public:
 
     // Called by SceneObject when an object's activity in the hierarchy changes.
     void ActivityChanged(SceneObject& object, bool active);
+    // Called by Transform when an object gains its first parent or loses its last one.
+    void RootChanged(SceneObject& object);
     void ComponentAttached(SceneObject& object, Component& component);
 
 private:

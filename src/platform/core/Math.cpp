@@ -69,15 +69,6 @@ Quat Quat::Normalized() const {
     return {x / len, y / len, z / len, w / len};
 }
 
-Vec3 Quat::EulerAngles() const {
-    // Inverse of Euler(): yaw (y), pitch (x), roll (z).
-    float sinPitch = Clamp(2 * (w * x - y * z), -1, 1);
-    float pitch = std::asin(sinPitch);
-    float yaw = std::atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y));
-    float roll = std::atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z));
-    return {pitch * kRadToDeg, yaw * kRadToDeg, roll * kRadToDeg};
-}
-
 float Angle(Quat a, Quat b) {
     float d = std::min(std::abs(Dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;

@@ -3,7 +3,9 @@
 namespace th {
 
 namespace {
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -67,10 +69,12 @@ int RandomSource::RangeInclusive(int min, int max) {
 }
 
 float RandomSource::Value() {
-    // 24 random bits over 2^24: both 0 and 1 can come out.
+    // 24 random bits over 2^24 - 1: both 0 and 1 can come out.
     return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF);
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace th

@@ -27,7 +27,6 @@ public:
     th::Engine& Engine() const { return *_engine; }
     ObjectId Id() const { return _id; }
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
     th::Transform& Transform() { return _transform; }
     const th::Transform& Transform() const { return _transform; }
 
@@ -61,25 +60,6 @@ public:
         }
         return found;
     }
-    // Searches this object and its descendants, depth first.
-    template <class T>
-    T* GetComponentInChildren() const {
-        if (auto* t = GetComponent<T>()) {
-            return t;
-        }
-        for (const th::Transform* child : _transform.Children()) {
-            if (auto* t = child->Object().GetComponent<T>()) {
-                return t;
-            }
-        }
-        for (const th::Transform* child : _transform.Children()) {
-            if (auto* t = child->Object().GetComponentInChildren<T>()) {
-                return t;
-            }
-        }
-        return nullptr;
-    }
-
     // Attaches a component. On a live object its creation step runs at once (and its enable
     // step if the object is active); its first frame comes on the next frame.
     template <class T>

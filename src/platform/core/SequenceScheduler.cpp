@@ -93,12 +93,12 @@ bool SequenceScheduler::IsDue(Task& task, std::uint64_t frame, float deltaTime) 
     return true;
 }
 
-bool SequenceScheduler::Step(std::size_t index, std::uint64_t frame) {
-    std::uint64_t id = _tasks[index].id;
-    std::uint64_t outer = std::exchange(_running, id);
+// A step can start sequences whose first steps run inside it, so several can be executing.
+void SequenceScheduler::Step(std::size_t index, std::uint64_t frame) {
+    _running.push_back(_tasks[index].id);
     Sequence::Handle coroutine = _tasks[index].coroutine;
     coroutine.resume();
-    _running = outer;
+    _running.pop_back();
 
     // The step may have started other work: the vector can have moved, the index has not.
     Task& task = _tasks[index];
@@ -106,18 +106,19 @@ bool SequenceScheduler::Step(std::size_t index, std::uint64_t frame) {
         task.ended = true;
         coroutine.destroy();
         task.coroutine = {};
-        return false;
+        return;
     }
     task.waitBegan = frame;
     task.waited = 0;
-    return true;
 }
 
 void SequenceScheduler::EndTask(Task& task) {
     task.ended = true;
     task.call = nullptr;
-    // A sequence that stops itself is destroyed once its step returns.
-    if (task.coroutine && task.id != _running) {
+    // A sequence stopped while its step executes (by itself, or by a sequence it started) is
+    // destroyed once that step returns.
+    const bool executing = std::find(_running.begin(), _running.end(), task.id) != _running.end();
+    if (task.coroutine && !executing) {
         task.coroutine.destroy();
         task.coroutine = {};
     }

@@ -35,23 +35,23 @@ private:
     struct Task {
         std::uint64_t id = 0;
         ObjectId owner;
-        Sequence::Handle coroutine;     // a sequence, or
-        std::function<void()> call;     // a delayed call
+        Sequence::Handle coroutine;  // a sequence, or
+        std::function<void()> call;  // a delayed call
         std::string name;
-        float seconds = 0;              // delay of a delayed call
-        std::uint64_t waitBegan = 0;    // frame in which the current wait began
-        double waited = 0;              // game time gathered towards a seconds wait
+        float seconds = 0;            // delay of a delayed call
+        std::uint64_t waitBegan = 0;  // frame in which the current wait began
+        double waited = 0;            // game time gathered towards a seconds wait
         bool ended = false;
     };
     bool IsDue(Task& task, std::uint64_t frame, float deltaTime);
-    // Runs a sequence to its next wait; false when it has finished.
-    bool Step(std::size_t index, std::uint64_t frame);
+    // Runs a sequence to its next wait.
+    void Step(std::size_t index, std::uint64_t frame);
     void EndTask(Task& task);
     Task* Find(std::uint64_t id);
 
     std::vector<Task> _tasks;
     std::uint64_t _nextId = 1;
-    std::uint64_t _running = 0;  // id of the sequence whose step is executing
+    std::vector<std::uint64_t> _running;  // ids of the sequences whose steps are executing, innermost last
 };
 
 }  // namespace th

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace th {
@@ -17,7 +18,9 @@ Vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
-Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quat Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 Vec3 Transform::LossyScale() const {
     return _parent ? th::Scale(_parent->LossyScale(), _localScale) : _localScale;
@@ -72,6 +75,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec3 worldPosition = Position();
     Quat worldRotation = Rotation();
     Vec3 worldScale = LossyScale();
+    const bool rootChanged = (_parent == nullptr) != (parent == nullptr);
 
     if (_parent) {
         auto& siblings = _parent->_children;
@@ -84,6 +88,9 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         _localScale = _parent ? SafeDivide(worldScale, _parent->LossyScale()) : worldScale;
         SetPositionAndRotation(worldPosition, worldRotation);
+    }
+    if (rootChanged) {
+        _owner->Engine().RootChanged(*_owner);
     }
     _owner->RefreshHierarchyActivity();
     return true;

@@ -27,6 +27,7 @@ RefPoint PointOf(const RefSlot& slot) {
         for (std::size_t i = 0; i < components.size(); ++i) {
             if (components[i].get() == target) {
                 point.component = static_cast<int>(i);
+                break;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -41,6 +42,24 @@ private:
     void Note(const char* step) { Log().Write((_label.empty() ? Object().Name() : _label) + " " + step); }
 };
 
+// Attaches a probe to its own object from the life step named by `addOn`.
+class ProbeAdder : public Component {
+public:
+    void Describe(Fields& f) override { f("addOn", _addOn); }
+    void OnCreate() override { AddProbeIn("create"); }
+    void OnEnable() override { AddProbeIn("enable"); }
+    void OnDisable() override { AddProbeIn("disable"); }
+
+private:
+    void AddProbeIn(std::string_view step) {
+        if (_addOn == step) {
+            _addOn.clear();
+            Object().AddComponent<LifeProbe>();
+        }
+    }
+    std::string _addOn;
+};
+
 std::vector<std::string> Lines(TestEngine& t) {
     std::vector<std::string> lines(t.Log().Lines().begin(), t.Log().Lines().end());
     t.Log().Clear();
@@ -49,7 +68,10 @@ std::vector<std::string> Lines(TestEngine& t) {
 
 class FrameOrder : public ::testing::Test {
 protected:
-    FrameOrder() { t.engine.ComponentTypes().Register<LifeProbe>("LifeProbe"); }
+    FrameOrder() {
+        t.engine.ComponentTypes().Register<LifeProbe>("LifeProbe");
+        t.engine.ComponentTypes().Register<ProbeAdder>("ProbeAdder");
+    }
     TestEngine t;
 };
 
@@ -119,6 +141,30 @@ TEST_F(FrameOrder, ObjectCreatedInactiveWaitsForItsFirstFrameUntilActive) {
     t.Find("A").SetActive(true);
     t.Step();
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"a enable", "a first", "a frame"}));
+}
+
+// A component attached to a live object gets its creation (and enable) step at once; the step
+// of a sibling that attached it must not hand it the same steps a second time.
+TEST_F(FrameOrder, AComponentAttachedByASiblingsLifeStepGetsEachStepOnce) {
+    struct Case {
+        const char* addOn;
+        bool switchOff;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"create", false, {"A create", "A enable"}},
+        {"enable", false, {"A create", "A enable"}},
+        {"disable", true, {"A create"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addOn);
+        t.Load(std::string(R"({"objects": [{"name": "A", "components": [{"type": "ProbeAdder", "addOn": ")") +
+               c.addOn + R"("}]}]})");
+        if (c.switchOff) {
+            t.Find("A").SetActive(false);
+        }
+        EXPECT_EQ(Lines(t), c.expected);
+    }
 }
 
 }  // namespace

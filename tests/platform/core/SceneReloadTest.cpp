@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -71,6 +72,44 @@ TEST(SceneReload, SurvivorKeepsItsStateWhileTheRestIsBuiltAnew) {
     EXPECT_EQ(keeper._count, 7);
     EXPECT_NE(t.Find("Plain").Id(), plainBefore);
     EXPECT_EQ(t.Get<Counter>("Plain")._count, 1);
+}
+
+bool IsRoot(const Engine& engine, const SceneObject& object) {
+    return std::count(engine.Roots().begin(), engine.Roots().end(), &object) == 1;
+}
+
+constexpr const char* kHandScene = R"({"objects": [
+    {"name": "Keeper", "components": [{"type": "Keeper"}]},
+    {"name": "Hand", "children": [{"name": "Stone"}]}
+]})";
+
+// A stone let go of by the hand flies on its own: it is a root and goes with the scene.
+TEST(SceneReload, AnObjectDetachedFromItsParentIsARootAndGoesWithTheScene) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<Keeper>("Keeper");
+    t.Load(kHandScene, "arena.scene.json");
+    SceneObject& stone = t.Find("Stone");
+    const ObjectId stoneId = stone.Id();
+    stone.Transform().SetParent(nullptr);
+    EXPECT_TRUE(IsRoot(t.engine, stone));
+
+    t.engine.RequestSceneLoad("arena");
+    t.Step();
+    EXPECT_EQ(t.engine.FindObject(stoneId), nullptr);
+}
+
+TEST(SceneReload, AnObjectPutUnderASurvivorIsNoLongerARootAndStaysWithIt) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<Keeper>("Keeper");
+    t.Load(kHandScene, "arena.scene.json");
+    SceneObject& hand = t.Find("Hand");
+    const ObjectId handId = hand.Id();
+    hand.Transform().SetParent(&t.Find("Keeper").Transform());
+    EXPECT_FALSE(IsRoot(t.engine, hand));
+
+    t.engine.RequestSceneLoad("arena");
+    t.Step();
+    EXPECT_EQ(t.engine.FindObject(handId), &hand);
 }
 
 TEST(SceneReload, AFailedReloadKeepsTheRunningSceneAndSaysWhy) {

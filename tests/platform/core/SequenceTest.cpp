@@ -28,9 +28,23 @@ public:
         _marks.push_back(Time().FrameCount());
     }
 
+    // From its second step on, starts a sequence that stops this one while this step runs.
+    Sequence StoppedByTheOneItStarts() {
+        co_await Wait::Frame();
+        StartSequence(Stop(_outer));
+        _marks.push_back(Time().FrameCount());
+        co_await Wait::Frame();
+        _marks.push_back(Time().FrameCount());
+    }
+    Sequence Stop(SequenceHandle handle) {
+        StopSequence(handle);
+        co_return;
+    }
+
     std::vector<std::uint64_t> _marks;
     float _unscaled = 0;
     bool _flag = false;
+    SequenceHandle _outer;
 };
 
 class Sequences : public ::testing::Test {
@@ -84,6 +98,13 @@ TEST_F(Sequences, UntilIsTestedEachFrameAndStopEndsASequence) {
     t.Step();
     EXPECT_EQ(seq._marks, (std::vector<std::uint64_t>{0, 11}));
     EXPECT_FALSE(t.engine.Sequences().IsRunning(waiting));
+}
+
+TEST_F(Sequences, ASequenceStoppedByOneItStartedFinishesItsStepAndEnds) {
+    seq._outer = seq.StartSequence(seq.StoppedByTheOneItStarts());
+    t.Step(3);
+    EXPECT_EQ(seq._marks, (std::vector<std::uint64_t>{1}));
+    EXPECT_FALSE(t.engine.Sequences().IsRunning(seq._outer));
 }
 
 TEST_F(Sequences, InvokeCallsOnceAfterItsDelay) {
