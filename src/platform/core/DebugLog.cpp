@@ -5,7 +5,7 @@
 namespace th {
 
 void DebugLog::Write(std::string_view line) {
-    if (_lines.size() == _keep) {
+    if (_lines.size() == kKeep) {
         _lines.pop_front();
     }
     _lines.emplace_back(line);
@@ -14,7 +14,9 @@ void DebugLog::Write(std::string_view line) {
     }
 }
 
-void DebugLog::Warn(std::string_view line) { Write(std::string("warning: ").append(line)); }
+void DebugLog::Warn(std::string_view line) {
+    Write(std::string("warning: ").append(line));
+}
 
 std::size_t DebugLog::Count(std::string_view line) const {
     return static_cast<std::size_t>(std::count(_lines.begin(), _lines.end(), line));

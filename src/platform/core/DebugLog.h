@@ -14,8 +14,6 @@ class DebugLog {
 public:
     using Echo = std::function<void(std::string_view line)>;
 
-    explicit DebugLog(std::size_t keep = 100000) : _keep(keep) {}
-
     void Write(std::string_view line);
     void Warn(std::string_view line);  // a warning: written with a "warning: " prefix
 
@@ -26,7 +24,7 @@ public:
     void Clear() { _lines.clear(); }
 
 private:
-    std::size_t _keep;
+    static constexpr std::size_t kKeep = 100000;
     std::deque<std::string> _lines;
     Echo _echo;
 };

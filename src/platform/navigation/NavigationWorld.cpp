@@ -302,8 +302,9 @@ void NavigationWorld::Step(float deltaTime) {
         impl.mesh->Settle();
         impl.ReplanAll();
     }
-    // The crowd cannot integrate a frame of no time (the game paused at a time scale of 0).
-    if (deltaTime <= 0) {
+    // The crowd cannot integrate a frame of no time (the game paused at a time scale of 0), and
+    // a frame time that is not a number would poison every agent's position.
+    if (!(deltaTime > 0) || !std::isfinite(deltaTime)) {
         return;
     }
     impl.crowd->update(deltaTime, nullptr);
