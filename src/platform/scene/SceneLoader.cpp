@@ -252,15 +252,15 @@ std::vector<T> ReadList(const Json& value, const Place& at, Read read) {
 
 // ---- Objects as the file describes them ----
 
-struct ObjectSpec;
+struct ObjectNode;
 
 // The ids one part of the scene can refer to: a template's own ids, then (for templates of
 // the scene file itself) the scene's.
 struct Scope {
     const Scope* outer = nullptr;
-    std::unordered_map<std::string, ObjectSpec*> ids;
+    std::unordered_map<std::string, ObjectNode*> ids;
 
-    ObjectSpec* Find(const std::string& id) const {
+    ObjectNode* Find(const std::string& id) const {
         for (const Scope* scope = this; scope; scope = scope->outer) {
             if (auto it = scope->ids.find(id); it != scope->ids.end()) {
                 return it->second;
@@ -270,7 +270,7 @@ struct Scope {
     }
 };
 
-struct ComponentSpec {
+struct ComponentNode {
     const Json* json;
     Place at;
     std::string type;
@@ -278,7 +278,7 @@ struct ComponentSpec {
     Component* component = nullptr;
 };
 
-struct ObjectSpec {
+struct ObjectNode {
     Place at;
     std::string id;
     std::string name;
@@ -286,12 +286,12 @@ struct ObjectSpec {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::One();
-    ObjectSpec* container = nullptr;  // the object this one is nested in
+    ObjectNode* container = nullptr;  // the object this one is nested in
     std::string parentId;             // "parent" of a top-level scene object
     Place parentAt;
-    ObjectSpec* parent = nullptr;  // resolved from parentId
-    std::vector<ComponentSpec> components;
-    std::vector<std::unique_ptr<ObjectSpec>> children;
+    ObjectNode* parent = nullptr;  // resolved from parentId
+    std::vector<ComponentNode> components;
+    std::vector<std::unique_ptr<ObjectNode>> children;
     SceneObject* object = nullptr;
     // A placed template's own ids, which its copied settings resolve against.
     std::unique_ptr<Scope> copyScope;
@@ -466,7 +466,7 @@ private:
         if (!reference) {
             Expected(at, "a reference \"@id\" or \"@id/Type\"", value);
         }
-        ObjectSpec* target = _resolver.scope->Find(std::string(reference->id));
+        ObjectNode* target = _resolver.scope->Find(std::string(reference->id));
         if (!target) {
             at.Fail("no object with id " + Quoted(reference->id));
         }
@@ -691,17 +691,17 @@ public:
             _templateTable[entry.name] = entry.root->object;
             scene.templates.emplace_back(entry.name, entry.root->object);
         }
-        for (auto& spec : _sceneObjects) {
-            CreateTopLevel(*spec);
+        for (auto& node : _sceneObjects) {
+            CreateTopLevel(*node);
         }
-        for (auto& spec : _sceneObjects) {
-            ApplyFields(*spec, {&_sceneScope, &_templateTable, &_types});
+        for (auto& node : _sceneObjects) {
+            ApplyFields(*node, {&_sceneScope, &_templateTable, &_types});
         }
         for (auto& entry : _templates) {
             ApplyFields(*entry.root, {entry.scope.get(), &_templateTable, &_types});
         }
-        for (auto& spec : _sceneObjects) {
-            ListInFileOrder(*spec, scene.objects);
+        for (auto& node : _sceneObjects) {
+            ListInFileOrder(*node, scene.objects);
         }
         return scene;
     }
@@ -712,7 +712,7 @@ private:
     struct TemplateEntry {
         std::string name;
         std::unique_ptr<Scope> scope;
-        std::unique_ptr<ObjectSpec> root;
+        std::unique_ptr<ObjectNode> root;
     };
     // A template as its file writes it, read again for every placement.
     struct TemplateSource {
@@ -777,7 +777,7 @@ private:
         return scope;
     }
 
-    std::unique_ptr<ObjectSpec> ReadObject(const Json& json, Place at, ObjectSpec* container, Scope& scope,
+    std::unique_ptr<ObjectNode> ReadObject(const Json& json, Place at, ObjectNode* container, Scope& scope,
                                            bool mayNameParent, int depth) {
         if (!json.is_object()) {
             Expected(at, "an object", json);
@@ -792,36 +792,36 @@ private:
             _scene->Root().Fail("more than " + std::to_string(kMaxObjects) +
                                 " objects, counting every copy of a placed template");
         }
-        auto spec = std::make_unique<ObjectSpec>();
-        spec->at = at;
-        spec->container = container;
+        auto node = std::make_unique<ObjectNode>();
+        node->at = at;
+        node->container = container;
         JsonFields fields(json, at, {});
-        fields("id", spec->id);
-        spec->name = spec->id.empty() ? "Object" : spec->id;
-        fields("name", spec->name);
-        ReadPose(fields, at, *spec, mayNameParent);
+        fields("id", node->id);
+        node->name = node->id.empty() ? "Object" : node->id;
+        fields("name", node->name);
+        ReadPose(fields, at, *node, mayNameParent);
         if (const Json* components = fields.Take("components")) {
-            ReadComponents(*components, at.Key("components"), *spec);
+            ReadComponents(*components, at.Key("components"), *node);
         }
         fields.Take("children");
         fields.RefuseUnknownKeys("a scene object");
-        RegisterId(*spec, scope);
+        RegisterId(*node, scope);
         if (const Json* children = Member(json, "children")) {
             Place childrenAt = at.Key("children");
             if (!children->is_array()) {
                 Expected(childrenAt, "a list of objects", *children);
             }
             for (std::size_t i = 0; i < children->size(); ++i) {
-                spec->children.push_back(
-                    ReadObject((*children)[i], childrenAt.Index(i), spec.get(), scope, false, depth + 1));
+                node->children.push_back(
+                    ReadObject((*children)[i], childrenAt.Index(i), node.get(), scope, false, depth + 1));
             }
         }
-        return spec;
+        return node;
     }
 
     // A placed template is read as its template's tree, a copy with ids of its own, and then
     // takes the placement's id, name, activity, pose and parent in place of the root's.
-    std::unique_ptr<ObjectSpec> ReadPlacement(const Json& json, const Place& at, ObjectSpec* container,
+    std::unique_ptr<ObjectNode> ReadPlacement(const Json& json, const Place& at, ObjectNode* container,
                                               Scope& scope, bool mayNameParent, int depth) {
         JsonFields fields(json, at, {});
         std::string templateName = ReadString(*fields.Take("template"), at.Key("template"));
@@ -834,24 +834,24 @@ private:
         }
         auto copyScope = TemplateScope(*source.document);
         _placing.push_back(templateName);
-        auto spec = ReadObject(*source.tree, source.at, container, *copyScope, false, depth);
+        auto node = ReadObject(*source.tree, source.at, container, *copyScope, false, depth);
         _placing.pop_back();
-        spec->copyScope = std::move(copyScope);
-        spec->at = at;
-        spec->id.clear();
-        fields("id", spec->id);
+        node->copyScope = std::move(copyScope);
+        node->at = at;
+        node->id.clear();
+        fields("id", node->id);
         // As for any object, a name the template leaves out comes from the id.
-        if (!Member(*source.tree, "name") && !spec->id.empty()) {
-            spec->name = spec->id;
+        if (!Member(*source.tree, "name") && !node->id.empty()) {
+            node->name = node->id;
         }
-        fields("name", spec->name);
-        ReadPose(fields, at, *spec, mayNameParent);
+        fields("name", node->name);
+        ReadPose(fields, at, *node, mayNameParent);
         if (const Json* set = fields.Take("set")) {
-            ReadOverrides(*set, at.Key("set"), templateName, *spec);
+            ReadOverrides(*set, at.Key("set"), templateName, *node);
         }
         fields.RefuseUnknownKeys("a template placement");
-        RegisterId(*spec, scope);
-        return spec;
+        RegisterId(*node, scope);
+        return node;
     }
 
     const TemplateSource& SourceToPlace(const std::string& name, const Place& at) const {
@@ -870,7 +870,7 @@ private:
     }
 
     static void ReadOverrides(const Json& set, const Place& at, const std::string& templateName,
-                              ObjectSpec& spec) {
+                              ObjectNode& node) {
         if (!set.is_object()) {
             Expected(at, "an object of component types", set);
         }
@@ -879,16 +879,16 @@ private:
             if (!values.is_object()) {
                 Expected(typeAt, "an object of fields", values);
             }
-            spec.overrides.push_back(
-                {&values, typeAt, RootComponentOfType(spec, type, typeAt, templateName)});
+            node.overrides.push_back(
+                {&values, typeAt, RootComponentOfType(node, type, typeAt, templateName)});
         }
     }
 
-    static std::size_t RootComponentOfType(const ObjectSpec& spec, const std::string& type, const Place& at,
+    static std::size_t RootComponentOfType(const ObjectNode& node, const std::string& type, const Place& at,
                                            const std::string& templateName) {
         std::optional<std::size_t> found;
-        for (std::size_t i = 0; i < spec.components.size(); ++i) {
-            if (spec.components[i].type != type) {
+        for (std::size_t i = 0; i < node.components.size(); ++i) {
+            if (node.components[i].type != type) {
                 continue;
             }
             if (found) {
@@ -903,21 +903,21 @@ private:
         return *found;
     }
 
-    static void ReadPose(JsonFields& fields, const Place& at, ObjectSpec& spec, bool mayNameParent) {
-        fields("active", spec.active);
-        fields("position", spec.position);
+    static void ReadPose(JsonFields& fields, const Place& at, ObjectNode& node, bool mayNameParent) {
+        fields("active", node.active);
+        fields("position", node.position);
         if (const Json* rotation = fields.Take("rotation")) {
-            spec.rotation = ReadRotation(*rotation, at.Key("rotation"));
+            node.rotation = ReadRotation(*rotation, at.Key("rotation"));
         }
         if (const Json* scale = fields.Take("scale")) {
-            spec.scale = ReadScale(*scale, at.Key("scale"));
+            node.scale = ReadScale(*scale, at.Key("scale"));
         }
         if (const Json* parent = fields.Take("parent")) {
-            ReadParent(*parent, at.Key("parent"), spec, mayNameParent);
+            ReadParent(*parent, at.Key("parent"), node, mayNameParent);
         }
     }
 
-    static void ReadParent(const Json& value, const Place& at, ObjectSpec& spec, bool mayNameParent) {
+    static void ReadParent(const Json& value, const Place& at, ObjectNode& node, bool mayNameParent) {
         if (!mayNameParent) {
             at.Fail("only a top-level scene object may name its parent; nest it in \"children\" instead");
         }
@@ -928,11 +928,11 @@ private:
         if (!reference || !reference->type.empty()) {
             Expected(at, "an object reference \"@id\"", value);
         }
-        spec.parentId = reference->id;
-        spec.parentAt = at;
+        node.parentId = reference->id;
+        node.parentAt = at;
     }
 
-    void ReadComponents(const Json& value, const Place& at, ObjectSpec& spec) {
+    void ReadComponents(const Json& value, const Place& at, ObjectNode& node) {
         if (!value.is_array()) {
             Expected(at, "a list of components", value);
         }
@@ -951,108 +951,108 @@ private:
             if (!component) {
                 componentAt.Key("type").Fail("unknown component type " + Quoted(typeName));
             }
-            spec.components.push_back(
+            node.components.push_back(
                 {&json, componentAt, std::move(typeName), std::move(component), nullptr});
         }
     }
 
-    static void RegisterId(ObjectSpec& spec, Scope& scope) {
-        if (spec.id.empty()) {
+    static void RegisterId(ObjectNode& node, Scope& scope) {
+        if (node.id.empty()) {
             return;
         }
-        Place at = spec.at.Key("id");
-        if (spec.id.find('/') != std::string::npos || spec.id.front() == '@') {
+        Place at = node.at.Key("id");
+        if (node.id.find('/') != std::string::npos || node.id.front() == '@') {
             at.Fail("an id may not contain \"/\" or begin with \"@\"");
         }
-        auto [it, added] = scope.ids.emplace(spec.id, &spec);
+        auto [it, added] = scope.ids.emplace(node.id, &node);
         if (!added) {
-            at.Fail("duplicate id " + Quoted(spec.id) + " (first used at " + it->second->at.pointer + ")");
+            at.Fail("duplicate id " + Quoted(node.id) + " (first used at " + it->second->at.pointer + ")");
         }
     }
 
-    static ObjectSpec* Up(const ObjectSpec& spec) { return spec.container ? spec.container : spec.parent; }
+    static ObjectNode* Up(const ObjectNode& node) { return node.container ? node.container : node.parent; }
 
     void LinkParents() {
-        for (auto& spec : _sceneObjects) {
-            if (spec->parentId.empty()) {
+        for (auto& node : _sceneObjects) {
+            if (node->parentId.empty()) {
                 continue;
             }
-            spec->parent = _sceneScope.Find(spec->parentId);
-            if (!spec->parent) {
-                spec->parentAt.Fail("no object with id " + Quoted(spec->parentId));
+            node->parent = _sceneScope.Find(node->parentId);
+            if (!node->parent) {
+                node->parentAt.Fail("no object with id " + Quoted(node->parentId));
             }
         }
         // Only named parents can close a loop, so every loop passes through one of them. The
         // walk is bounded for loops that do not pass through the object it starts from.
-        for (auto& spec : _sceneObjects) {
+        for (auto& node : _sceneObjects) {
             std::size_t steps = 0;
-            for (ObjectSpec* up = spec->parent; up && steps <= _sceneObjects.size() + _sceneScope.ids.size();
+            for (ObjectNode* up = node->parent; up && steps <= _sceneObjects.size() + _sceneScope.ids.size();
                  up = Up(*up), ++steps) {
-                if (up == spec.get()) {
-                    spec->parentAt.Fail("parent cycle: the object would be its own ancestor");
+                if (up == node.get()) {
+                    node->parentAt.Fail("parent cycle: the object would be its own ancestor");
                 }
             }
         }
     }
 
-    static ObjectSpec& TopOf(ObjectSpec& spec) { return spec.container ? TopOf(*spec.container) : spec; }
+    static ObjectNode& TopOf(ObjectNode& node) { return node.container ? TopOf(*node.container) : node; }
 
     // A top-level object with a named parent is built under it, so the parent goes first.
-    void CreateTopLevel(ObjectSpec& spec) {
-        if (spec.object) {
+    void CreateTopLevel(ObjectNode& node) {
+        if (node.object) {
             return;
         }
         th::Transform* parent = nullptr;
-        if (spec.parent) {
-            CreateTopLevel(TopOf(*spec.parent));
-            parent = &spec.parent->object->Transform();
+        if (node.parent) {
+            CreateTopLevel(TopOf(*node.parent));
+            parent = &node.parent->object->Transform();
         }
-        CreateTree(spec, parent, ObjectStage::Building);
+        CreateTree(node, parent, ObjectStage::Building);
     }
 
-    void CreateTree(ObjectSpec& spec, th::Transform* parent, ObjectStage stage) {
-        SceneObject& object = _engine.NewObject(spec.name, parent, stage);
+    void CreateTree(ObjectNode& node, th::Transform* parent, ObjectStage stage) {
+        SceneObject& object = _engine.NewObject(node.name, parent, stage);
         _created.push_back(&object);
-        spec.object = &object;
-        object.SetActive(spec.active);
-        object.Transform().SetLocalPosition(spec.position);
-        object.Transform().SetLocalRotation(spec.rotation);
-        object.Transform().SetLocalScale(spec.scale);
-        for (ComponentSpec& component : spec.components) {
+        node.object = &object;
+        object.SetActive(node.active);
+        object.Transform().SetLocalPosition(node.position);
+        object.Transform().SetLocalRotation(node.rotation);
+        object.Transform().SetLocalScale(node.scale);
+        for (ComponentNode& component : node.components) {
             component.component = &object.Attach(std::move(component.owned));
         }
-        for (auto& child : spec.children) {
+        for (auto& child : node.children) {
             CreateTree(*child, &object.Transform(), stage);
         }
     }
 
     // A placed copy's settings resolve among its own ids, what its placement sets among the
     // ids around the placement; the set fields are written last, over the template's.
-    static void ApplyFields(ObjectSpec& spec, const Resolver& resolver) {
+    static void ApplyFields(ObjectNode& node, const Resolver& resolver) {
         Resolver inside = resolver;
-        if (spec.copyScope) {
-            inside.scope = spec.copyScope.get();
+        if (node.copyScope) {
+            inside.scope = node.copyScope.get();
         }
-        for (ComponentSpec& component : spec.components) {
+        for (ComponentNode& component : node.components) {
             JsonFields fields(*component.json, component.at, inside);
             fields.Take("type");
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
         }
-        for (auto& child : spec.children) {
+        for (auto& child : node.children) {
             ApplyFields(*child, inside);
         }
-        for (const ObjectSpec::Override& change : spec.overrides) {
-            ComponentSpec& component = spec.components[change.component];
+        for (const ObjectNode::Override& change : node.overrides) {
+            ComponentNode& component = node.components[change.component];
             JsonFields fields(*change.json, change.at, resolver, Required::AlreadyGiven);
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
         }
     }
 
-    static void ListInFileOrder(const ObjectSpec& spec, std::vector<SceneObject*>& out) {
-        out.push_back(spec.object);
-        for (const auto& child : spec.children) {
+    static void ListInFileOrder(const ObjectNode& node, std::vector<SceneObject*>& out) {
+        out.push_back(node.object);
+        for (const auto& child : node.children) {
             ListInFileOrder(*child, out);
         }
     }
@@ -1062,7 +1062,7 @@ private:
     const Document* _scene = nullptr;
     std::size_t _objectsRead = 0;
     Scope _sceneScope;
-    std::vector<std::unique_ptr<ObjectSpec>> _sceneObjects;
+    std::vector<std::unique_ptr<ObjectNode>> _sceneObjects;
     std::vector<TemplateEntry> _templates;
     std::unordered_map<std::string, TemplateSource> _templateSources;
     std::vector<std::string> _placing;  // the chain of templates being read, to refuse one inside itself
