@@ -169,7 +169,7 @@ TEST_F(CommandLineTest, ARunWithoutALimitEndsCleanlyOnSigterm) {
                              "timeout --preserve-status -s TERM 1");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.err, HasSubstr("stopped by signal 15"));
-    EXPECT_THAT(LastLine(run.out), AllOf(StartsWith(R"({"frame":)"), EndsWith("]}")));
+    EXPECT_THAT(LastLine(run.out), AllOf(StartsWith(R"({"frame":)"), EndsWith("}}")));
 }
 
 }  // namespace

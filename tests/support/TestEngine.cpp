@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "game/GameComponents.h"
+#include "game/GameRegistration.h"
 
 namespace th {
 
 TestEngine::TestEngine(std::uint64_t seed) : engine({&prefs, &haptics, &capture}, seed) {
-    RegisterGameComponents(engine.ComponentTypes());
+    RegisterGame(engine);
 }
 
 void TestEngine::Load(const std::string& json, const std::string& name) {

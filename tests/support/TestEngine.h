@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/device/ScreenCapture.h"
+#include "platform/engine/Engine.h"
 
 namespace th {
 

@@ -21,9 +21,9 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
-#include "game/GameComponents.h"
-#include "platform/core/Engine.h"
+#include "game/GameRegistration.h"
 #include "platform/device/FilePreferencesStore.h"
+#include "platform/engine/Engine.h"
 
 namespace th {
 
@@ -95,7 +95,7 @@ public:
         EchoToStandardError(_deviceLog);
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
-        RegisterGameComponents(_engine.ComponentTypes());
+        RegisterGame(_engine);
         if (options.autoplay) {
             _bot.emplace(options.seed);
         }

@@ -6,7 +6,7 @@
 
 #include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/KeyMapping.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace th {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/desktop/InterfaceLayout.h"
 #include "app/desktop/InterfacePainter.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace th {
 namespace {

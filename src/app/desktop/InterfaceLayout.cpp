@@ -5,7 +5,7 @@
 
 #include "app/desktop/CameraView.h"
 #include "app/desktop/ExactType.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

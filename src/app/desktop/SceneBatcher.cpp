@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/desktop/ExactType.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/MeshView.h"

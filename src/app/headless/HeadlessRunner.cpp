@@ -8,11 +8,11 @@
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
-#include "game/GameComponents.h"
-#include "platform/core/Engine.h"
+#include "game/GameRegistration.h"
 #include "platform/device/FilePreferencesStore.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
+#include "platform/engine/Engine.h"
 
 namespace th {
 
@@ -198,7 +198,7 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);
     engine.Screen().height = static_cast<float>(options.height);
-    RegisterGameComponents(engine.ComponentTypes());
+    RegisterGame(engine);
     if (!engine.LoadScene(options.scenePath, error)) {
         err << "timberhold: " << error << '\n';
         return 1;

@@ -1,8 +1,19 @@
 #include "game/combat/HP.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/FrameClock.h"
+#include "platform/core/World.h"
 
 namespace th {
+
+// Listed so the state dump and the health bars find every character without a scene search.
+void HP::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void HP::OnRemove() {
+    World().Index().Remove(*this);
+}
 
 void HP::SetCurrentHp(float value) {
     if (value <= 0) {

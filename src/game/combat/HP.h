@@ -25,6 +25,8 @@ public:
     void SpendHp(float value);
     void Resurrect();
 
+    void OnCreate() override;
+    void OnRemove() override;
     void OnFrame() override;
 
 private:

@@ -11,7 +11,6 @@ namespace th {
 
 class Collider;
 class DebugLog;
-class Engine;
 class Fields;
 class FrameClock;
 class Haptics;
@@ -24,13 +23,14 @@ class SceneObject;
 class ScreenCapture;
 class Template;
 class Transform;
+class World;
 
 // A behaviour attached to a scene object. Override only the steps you need; the engine calls
 // them in the order of the frame contract. The engine is reached only through these accessors,
 // never through globals, so many engines can run one after another in one process.
 //
-// Inside a component, `Transform`, `Engine` and `Haptics` name the accessors; write the types
-// as th::Transform, th::Engine and th::Haptics.
+// Inside a component, `Transform`, `World` and `Haptics` name the accessors; write the types
+// as th::Transform, th::World and th::Haptics.
 class Component {
 public:
     virtual ~Component() = default;
@@ -52,7 +52,7 @@ public:
 
     SceneObject& Object() const { return *_object; }
     th::Transform& Transform() const;
-    th::Engine& Engine() const;
+    th::World& World() const;
     FrameClock& Time() const;
     const InputState& Input() const;
     PhysicsWorld& Physics() const;
@@ -77,9 +77,11 @@ public:
     // Null when the template is empty.
     SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation) const;
     SceneObject* Instantiate(const Template& source, th::Transform& parent) const;
+    SceneObject* Instantiate(const Template& source, th::Transform& parent, Vec3 position,
+                             Quat rotation) const;
 
 private:
-    friend class Engine;
+    friend class Engine;  // runs the frame steps
     friend class SceneObject;
     SceneObject* _object = nullptr;
     bool _hadFirstFrame = false;

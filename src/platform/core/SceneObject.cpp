@@ -1,12 +1,12 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace th {
 
-SceneObject::SceneObject(th::Engine& engine, std::string name, ObjectStage stage)
-    : _engine(&engine), _name(std::move(name)), _transform(*this), _stage(stage) {}
+SceneObject::SceneObject(th::World& world, std::string name, ObjectStage stage)
+    : _world(&world), _name(std::move(name)), _transform(*this), _stage(stage) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -23,7 +23,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     _components.push_back(std::move(component));
     if (_stage == ObjectStage::Live) {
-        _engine->ComponentAttached(*this, attached);
+        _world->ComponentAttached(*this, attached);
     }
     return attached;
 }
@@ -36,7 +36,7 @@ void SceneObject::RefreshHierarchyActivity() {
     }
     _activeInHierarchy = now;
     if (_stage == ObjectStage::Live && !_removalPending) {
-        _engine->ActivityChanged(*this, now);
+        _world->ActivityChanged(*this, now);
     }
     // Copy: an enable step may reparent or create children.
     std::vector<th::Transform*> children = _transform.Children();

@@ -10,7 +10,7 @@
 namespace th {
 
 class Component;
-class Engine;
+class World;
 
 // Where an object is in its life. Prototypes are the stored templates: never updated, only
 // copied. Objects being built by the scene loader or a template copy get their creation steps
@@ -19,12 +19,12 @@ enum class ObjectStage { Prototype, Building, Live };
 
 class SceneObject {
 public:
-    SceneObject(th::Engine& engine, std::string name, ObjectStage stage);
+    SceneObject(th::World& world, std::string name, ObjectStage stage);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    th::Engine& Engine() const { return *_engine; }
+    th::World& World() const { return *_world; }
     ObjectId Id() const { return _id; }
     const std::string& Name() const { return _name; }
     th::Transform& Transform() { return _transform; }
@@ -77,7 +77,7 @@ private:
     friend class Transform;
     void RefreshHierarchyActivity();
 
-    th::Engine* _engine;
+    th::World* _world;
     ObjectId _id;
     std::string _name;
     th::Transform _transform;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace th {
 
@@ -90,7 +90,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
         SetPositionAndRotation(worldPosition, worldRotation);
     }
     if (rootChanged) {
-        _owner->Engine().RootChanged(*_owner);
+        _owner->World().RootChanged(*_owner);
     }
     _owner->RefreshHierarchyActivity();
     return true;

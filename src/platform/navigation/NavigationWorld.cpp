@@ -8,7 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/World.h"
 #include "platform/navigation/AvoidancePriority.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavObstacle.h"
@@ -62,7 +63,7 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
 }  // namespace
 
 struct NavigationWorld::Impl {
-    Engine& engine;
+    World& world;
     NavigationSettings settings;
     // Declared in this order so that the crowd and the query, which point into the mesh, go first.
     std::unique_ptr<TiledNavMesh> mesh;
@@ -75,7 +76,7 @@ struct NavigationWorld::Impl {
     bool warnedCrowdFull = false;
     bool warnedObstaclesFull = false;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(World& w) : world(w) {}
 
     bool IsBuilt() const { return crowd != nullptr; }
 
@@ -167,8 +168,8 @@ struct NavigationWorld::Impl {
     void WarnCrowdFull() {
         if (!warnedCrowdFull) {
             warnedCrowdFull = true;
-            engine.Log().Warn("navigation: more agents than maxAgents (" +
-                              std::to_string(settings.maxAgents) + "); the rest stand still");
+            world.Log().Warn("navigation: more agents than maxAgents (" + std::to_string(settings.maxAgents) +
+                             "); the rest stand still");
         }
     }
 
@@ -187,8 +188,8 @@ struct NavigationWorld::Impl {
         if (!mesh->AddBox(center, half, yaw, obstacle._obstacleRef)) {
             if (!warnedObstaclesFull) {
                 warnedObstaclesFull = true;
-                engine.Log().Warn("navigation: more obstacles than maxObstacles (" +
-                                  std::to_string(settings.maxObstacles) + "); the rest do not carve");
+                world.Log().Warn("navigation: more obstacles than maxObstacles (" +
+                                 std::to_string(settings.maxObstacles) + "); the rest do not carve");
             }
             return;
         }
@@ -231,7 +232,7 @@ struct NavigationWorld::Impl {
     }
 };
 
-NavigationWorld::NavigationWorld(Engine& engine) : _impl(std::make_unique<Impl>(engine)) {}
+NavigationWorld::NavigationWorld(World& world) : _impl(std::make_unique<Impl>(world)) {}
 
 NavigationWorld::~NavigationWorld() = default;
 
@@ -250,7 +251,7 @@ void NavigationWorld::Build() {
     Impl& impl = *_impl;
     impl.Clear();
     std::vector<NavigationShape> shapes;
-    impl.engine.Physics().CollectNavigationShapes(shapes);
+    impl.world.Physics().CollectNavigationShapes(shapes);
     const bool anyWalkable = std::any_of(shapes.begin(), shapes.end(), [](const NavigationShape& s) {
         return s.role == NavigationRole::Walkable;
     });
@@ -261,17 +262,17 @@ void NavigationWorld::Build() {
     auto mesh = std::make_unique<TiledNavMesh>();
     std::string problem;
     if (!mesh->Build(shapes, impl.settings, problem)) {
-        impl.engine.Log().Warn("navigation mesh not built: " + problem);
+        impl.world.Log().Warn("navigation mesh not built: " + problem);
         return;
     }
     if (!problem.empty()) {
-        impl.engine.Log().Warn("navigation mesh: " + problem);
+        impl.world.Log().Warn("navigation mesh: " + problem);
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!query || !crowd || dtStatusFailed(query->init(&mesh->Mesh(), kQueryNodes)) ||
         !crowd->init(impl.settings.maxAgents, impl.MaxAgentRadius(), &mesh->Mesh())) {
-        impl.engine.Log().Warn("navigation mesh not built: the crowd could not be set up");
+        impl.world.Log().Warn("navigation mesh not built: the crowd could not be set up");
         return;
     }
     ConfigurePriorityBands(*crowd);

@@ -7,7 +7,7 @@
 
 namespace th {
 
-class Engine;
+class World;
 class NavAgent;
 class NavObstacle;
 
@@ -15,7 +15,7 @@ class NavObstacle;
 // crowd that steers the agents over it.
 class NavigationWorld {
 public:
-    explicit NavigationWorld(Engine& engine);
+    explicit NavigationWorld(World& world);
     ~NavigationWorld();
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;

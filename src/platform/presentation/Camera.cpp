@@ -1,7 +1,9 @@
 #include "platform/presentation/Camera.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace th {
 
@@ -12,10 +14,17 @@ void Camera::Describe(Fields& f) {
     f("isMain", _isMain);
 }
 
-Camera* Camera::Main(th::Engine& engine) {
-    for (Component* component : engine.Components()) {
-        auto* camera = dynamic_cast<Camera*>(component);
-        if (camera && camera->IsMain() && camera->Object().IsActiveInHierarchy()) {
+void Camera::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void Camera::OnRemove() {
+    World().Index().Remove(*this);
+}
+
+Camera* Camera::Main(th::World& world) {
+    for (Camera* camera : world.Index().All<Camera>()) {
+        if (camera->IsMain() && camera->Object().IsActiveInHierarchy()) {
             return camera;
         }
     }

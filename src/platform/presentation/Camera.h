@@ -13,9 +13,11 @@ public:
     float Far() const { return _far; }
     bool IsMain() const { return _isMain; }
     void Describe(Fields& f) override;
+    void OnCreate() override;
+    void OnRemove() override;
 
-    // The first live main camera of the engine, or null.
-    static Camera* Main(th::Engine& engine);
+    // The first live main camera of the world, in creation order, or null.
+    static Camera* Main(th::World& world);
 
 private:
     float _fieldOfView = 50;

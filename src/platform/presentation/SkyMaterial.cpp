@@ -1,12 +1,13 @@
 #include "platform/presentation/SkyMaterial.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneEnvironment.h"
+#include "platform/core/World.h"
 
 namespace th {
 
 void SkyMaterial::Apply() const {
-    SceneEnvironment& environment = Engine().Environment();
+    SceneEnvironment& environment = World().Environment();
     environment.skyName = _name;
     environment.skyTop = _top;
     environment.skyHorizon = _horizon;

@@ -15,8 +15,9 @@
 #include <unordered_map>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 #include "platform/navigation/TiledNavMesh.h"
 #include "platform/scene/SceneReferences.h"
 
@@ -665,7 +666,7 @@ private:
 // is listed in Created() so that a failed build can be thrown away whole.
 class SceneBuilder {
 public:
-    explicit SceneBuilder(Engine& engine) : _engine(engine), _types(engine.ComponentTypes()) {}
+    explicit SceneBuilder(World& world) : _world(world), _types(world.ComponentTypes()) {}
 
     LoadedScene Build(const DocumentSet& documents) {
         LoadedScene scene;
@@ -1011,7 +1012,7 @@ private:
     }
 
     void CreateTree(ObjectNode& node, th::Transform* parent, ObjectStage stage) {
-        SceneObject& object = _engine.NewObject(node.name, parent, stage);
+        SceneObject& object = _world.NewObject(node.name, parent, stage);
         _created.push_back(&object);
         node.object = &object;
         object.SetActive(node.active);
@@ -1057,7 +1058,7 @@ private:
         }
     }
 
-    Engine& _engine;
+    World& _world;
     const ComponentRegistry& _types;
     const Document* _scene = nullptr;
     std::size_t _objectsRead = 0;
@@ -1070,9 +1071,9 @@ private:
     std::vector<SceneObject*> _created;
 };
 
-std::optional<LoadedScene> Build(Engine& engine, const std::function<void(DocumentSet&)>& readDocuments,
+std::optional<LoadedScene> Build(World& world, const std::function<void(DocumentSet&)>& readDocuments,
                                  std::string& error) {
-    SceneBuilder builder(engine);
+    SceneBuilder builder(world);
     try {
         DocumentSet documents;
         readDocuments(documents);
@@ -1080,15 +1081,15 @@ std::optional<LoadedScene> Build(Engine& engine, const std::function<void(Docume
     } catch (const SceneError& problem) {
         error = problem.Message();
     }
-    engine.Discard(builder.Created());
+    world.Discard(builder.Created());
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<LoadedScene> BuildSceneFromFile(Engine& engine, const std::string& path, std::string& error) {
+std::optional<LoadedScene> BuildSceneFromFile(World& world, const std::string& path, std::string& error) {
     return Build(
-        engine,
+        world,
         [&](DocumentSet& documents) {
             std::optional<std::string> text = ReadWholeFile(path);
             if (!text) {
@@ -1099,10 +1100,10 @@ std::optional<LoadedScene> BuildSceneFromFile(Engine& engine, const std::string&
         error);
 }
 
-std::optional<LoadedScene> BuildSceneFromText(Engine& engine, std::string_view json, const std::string& name,
+std::optional<LoadedScene> BuildSceneFromText(World& world, std::string_view json, const std::string& name,
                                               const std::string& folder, std::string& error) {
     return Build(
-        engine,
+        world,
         [&](DocumentSet& documents) {
             documents.AddScene(json, name, folder, Identity(fs::path(folder) / name));
         },

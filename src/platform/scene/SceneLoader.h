@@ -10,7 +10,7 @@
 
 namespace th {
 
-class Engine;
+class World;
 class SceneObject;
 
 // A scene file turned into objects that have not had their creation steps yet.
@@ -34,9 +34,9 @@ struct LoadedScene {
 // stands. A placement adds no "components" or "children", and no template may be placed inside
 // itself. The copy is created in file order like any object: the scene comes out as if the
 // tree were written out there.
-std::optional<LoadedScene> BuildSceneFromFile(Engine& engine, const std::string& path, std::string& error);
+std::optional<LoadedScene> BuildSceneFromFile(World& world, const std::string& path, std::string& error);
 // The same from text; `name` stands for the file in messages and `folder` resolves imports.
-std::optional<LoadedScene> BuildSceneFromText(Engine& engine, std::string_view json, const std::string& name,
+std::optional<LoadedScene> BuildSceneFromText(World& world, std::string_view json, const std::string& name,
                                               const std::string& folder, std::string& error);
 
 }  // namespace th

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 
 namespace th {
 
@@ -115,8 +116,8 @@ private:
     std::size_t _value = 0, _ref = 0, _refList = 0;
 };
 
-SceneObject& CopyObjects(Engine& engine, const SceneObject& source, Transform* parent, ObjectMap& map) {
-    SceneObject& copy = engine.NewObject(source.Name(), parent, ObjectStage::Building);
+SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* parent, ObjectMap& map) {
+    SceneObject& copy = world.NewObject(source.Name(), parent, ObjectStage::Building);
     map[&source] = &copy;
     copy.SetActive(source.IsActiveSelf());
     const Transform& from = source.Transform();
@@ -124,19 +125,19 @@ SceneObject& CopyObjects(Engine& engine, const SceneObject& source, Transform* p
     copy.Transform().SetLocalRotation(from.LocalRotation());
     copy.Transform().SetLocalScale(from.LocalScale());
     for (const auto& component : source.Components()) {
-        copy.Attach(engine.ComponentTypes().Create(engine.ComponentTypes().NameOf(*component)));
+        copy.Attach(world.ComponentTypes().Create(world.ComponentTypes().NameOf(*component)));
     }
     for (const Transform* child : from.Children()) {
-        CopyObjects(engine, child->Object(), &copy.Transform(), map);
+        CopyObjects(world, child->Object(), &copy.Transform(), map);
     }
     return copy;
 }
 
 }  // namespace
 
-SceneObject& CopyObjectTree(Engine& engine, const SceneObject& source, Transform* parent) {
+SceneObject& CopyObjectTree(World& world, const SceneObject& source, Transform* parent) {
     ObjectMap map;
-    SceneObject& root = CopyObjects(engine, source, parent, map);
+    SceneObject& root = CopyObjects(world, source, parent, map);
     for (const auto& [from, to] : map) {
         const auto& sourceComponents = from->Components();
         for (std::size_t i = 0; i < sourceComponents.size(); ++i) {

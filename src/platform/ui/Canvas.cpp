@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneEnvironment.h"
+#include "platform/core/World.h"
 
 namespace th {
 namespace {
@@ -16,7 +18,7 @@ float Canvas::ScaleFactor() const {
     if (_worldSpace) {
         return 1;
     }
-    const ScreenInfo& screen = Engine().Screen();
+    const ScreenInfo& screen = World().Screen();
     const float scale =
         std::min(screen.width / _referenceResolution.x, screen.height / _referenceResolution.y);
     // A minimised window reports no size; keep the layout finite rather than divide by zero.
@@ -27,7 +29,7 @@ Rect Canvas::ReferenceRect() const {
     if (_worldSpace) {
         return {{0, 0}, _referenceResolution};
     }
-    const ScreenInfo& screen = Engine().Screen();
+    const ScreenInfo& screen = World().Screen();
     const float scale = ScaleFactor();
     return {{0, 0},
             {std::max(screen.width / scale, _referenceResolution.x),

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/FrameClock.h"
+#include "platform/core/World.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/Canvas.h"
 
 namespace th {

@@ -1,7 +1,8 @@
 #include "platform/ui/Widget.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneEnvironment.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace th {
@@ -21,7 +22,7 @@ Rect ParentRect(const Widget& widget) {
             return parent->LayoutRect();
         }
     }
-    const ScreenInfo& screen = widget.Engine().Screen();
+    const ScreenInfo& screen = widget.World().Screen();
     return {{0, 0}, {screen.width, screen.height}};
 }
 

@@ -27,7 +27,7 @@ public:
         Note("frame");
         if (_spawnOnFrame && !_spawned) {
             _spawned = true;
-            SceneObject& child = Engine().CreateObject("Spawned");
+            SceneObject& child = World().CreateObject("Spawned");
             child.AddComponent<LifeProbe>();
         }
     }

@@ -15,7 +15,7 @@ class Keeper : public Component {
 public:
     void Describe(Fields& f) override { f("count", _count); }
     void OnCreate() override {
-        for (SceneObject* root : Engine().Roots()) {
+        for (SceneObject* root : static_cast<th::Engine&>(World()).Roots()) {
             if (root != &Object() && root->SurvivesReloads() && root->GetComponent<Keeper>()) {
                 Destroy(Object());
                 return;
@@ -34,7 +34,8 @@ public:
     }
     void OnFrame() override {
         if (_loadOnFrame) {
-            _loaded = Engine().LoadSceneText(R"({"objects": []})", "other.scene.json", _error);
+            _loaded = static_cast<th::Engine&>(World()).LoadSceneText(R"({"objects": []})",
+                                                                      "other.scene.json", _error);
         }
     }
     int _count = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/FrameClock.h"
@@ -16,6 +17,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SequenceScheduler.h"
 #include "platform/core/Template.h"
+#include "platform/core/World.h"
 #include "platform/input/InputState.h"
 
 namespace th {
@@ -35,7 +37,8 @@ struct DeviceServices {
 };
 
 // One running game world: its objects, frame loop, time, sequences, physics and navigation.
-class Engine {
+// The assembly of the engine's parts; objects and components see it as their World.
+class Engine final : public World {
 public:
     Engine(DeviceServices services, std::uint64_t seed);
     ~Engine();
@@ -43,7 +46,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Components the scene files may name. Register before loading a scene.
-    ComponentRegistry& ComponentTypes() { return _componentTypes; }
+    ComponentRegistry& ComponentTypes() override { return _componentTypes; }
 
     // Loads a scene file as the active scene (after removing every object that does not
     // survive reloads). On a bad file nothing changes and `error` says why.
@@ -51,21 +54,19 @@ public:
     // The same from JSON text; `name` stands for the file in messages and reloads.
     bool LoadSceneText(const std::string& json, const std::string& name, std::string& error);
     const std::string& ActiveScenePath() const { return _activeScenePath; }
-    std::string ActiveSceneName() const;
-    // Reloads the scene of that name (from the active scene's folder) at the end of the frame.
-    void RequestSceneLoad(const std::string& name);
+    std::string ActiveSceneName() const override;
+    void RequestSceneLoad(const std::string& name) override;
 
     // One frame, `unscaledDelta` seconds long: the frame contract, steps 1 to 8.
     void Step(float unscaledDelta);
 
     // Objects.
-    SceneObject& CreateObject(std::string name, th::Transform* parent = nullptr);
-    void Destroy(SceneObject& object);
-    // A copy of a template: at a world pose with no parent, or under a parent keeping the
-    // template's local pose. References inside the template point into the copy. Null when
-    // the template is empty (its scene is gone or it was never set).
-    SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation);
-    SceneObject* Instantiate(const Template& source, th::Transform& parent);
+    SceneObject& CreateObject(std::string name, th::Transform* parent = nullptr) override;
+    void Destroy(SceneObject& object) override;
+    SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation) override;
+    SceneObject* Instantiate(const Template& source, th::Transform& parent) override;
+    SceneObject* Instantiate(const Template& source, th::Transform& parent, Vec3 position,
+                             Quat rotation) override;
     const std::vector<SceneObject*>& Roots() const { return _roots; }
     // Every live component, in creation order.
     const std::vector<Component*>& Components() const { return _components; }
@@ -75,36 +76,36 @@ public:
     Template FindTemplate(std::string_view name) const;
 
     // Services.
-    FrameClock& Time() { return _clock; }
-    InputState& Input() { return _input; }
-    DebugLog& Log() { return _log; }
-    RandomSource& Random() { return _random; }
-    PhysicsWorld& Physics() { return *_physics; }
-    NavigationWorld& Navigation() { return *_navigation; }
-    PreferencesStore& Prefs() { return *_services.prefs; }
-    th::Haptics& Haptics() { return *_services.haptics; }
-    ScreenCapture& Capture() { return *_services.capture; }
-    SequenceScheduler& Sequences() { return _sequences; }
-    const ObjectRegistry& Registry() const { return _registry; }
-    SceneEnvironment& Environment() { return _environment; }
-    ScreenInfo& Screen() { return _screen; }
+    FrameClock& Time() override { return _clock; }
+    InputState& Input() override { return _input; }
+    DebugLog& Log() override { return _log; }
+    RandomSource& Random() override { return _random; }
+    PhysicsWorld& Physics() override { return *_physics; }
+    NavigationWorld& Navigation() override { return *_navigation; }
+    PreferencesStore& Prefs() override { return *_services.prefs; }
+    th::Haptics& Haptics() override { return *_services.haptics; }
+    ScreenCapture& Capture() override { return *_services.capture; }
+    SequenceScheduler& Sequences() override { return _sequences; }
+    const ObjectRegistry& Registry() const override { return _registry; }
+    SceneEnvironment& Environment() override { return _environment; }
+    ScreenInfo& Screen() override { return _screen; }
+    ComponentIndex& Index() override { return _index; }
 
-    // Queues a device notification; it is delivered at step 2 of the next frame.
-    void PostNotification(std::function<void()> notification);
+    void PostNotification(std::function<void()> notification) override;
 
-    // For the scene loader and template copies: objects made with `stage` Building or Prototype
-    // get no frame steps until BringToLife; Discard throws a failed build away untouched.
-    SceneObject& NewObject(std::string name, th::Transform* parent, ObjectStage stage);
-    void BringToLife(const std::vector<SceneObject*>& objectsInOrder);
-    void Discard(const std::vector<SceneObject*>& objects);
+    void SetStateReporter(std::function<void(Report&)> reporter) override { _reporter = std::move(reporter); }
+    void ReportState(Report& out) override;
+
+    SceneObject& NewObject(std::string name, th::Transform* parent, ObjectStage stage) override;
+    void BringToLife(const std::vector<SceneObject*>& objectsInOrder) override;
+    void Discard(const std::vector<SceneObject*>& objects) override;
     // Replaces the stored templates (the prototypes of the previous scene are removed).
     void SetTemplates(std::vector<std::pair<std::string, SceneObject*>> templates);
 
-    // Called by SceneObject when an object's activity in the hierarchy changes.
-    void ActivityChanged(SceneObject& object, bool active);
-    // Called by Transform when an object gains its first parent or loses its last one.
-    void RootChanged(SceneObject& object);
-    void ComponentAttached(SceneObject& object, Component& component);
+    void ActivityChanged(SceneObject& object, bool active) override;
+    // An object gained its first parent or lost its last one.
+    void RootChanged(SceneObject& object) override;
+    void ComponentAttached(SceneObject& object, Component& component) override;
 
 private:
     void RunFirstFrames();
@@ -129,6 +130,8 @@ private:
     SequenceScheduler _sequences;
     SceneEnvironment _environment;
     ScreenInfo _screen;
+    ComponentIndex _index;
+    std::function<void(Report&)> _reporter;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<NavigationWorld> _navigation;
 

@@ -1,4 +1,4 @@
-#include "platform/scene/PlatformComponents.h"
+#include "platform/engine/PlatformComponents.h"
 
 #include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"

@@ -1,5 +1,6 @@
-#include "game/GameComponents.h"
+#include "game/GameRegistration.h"
 
+#include "game/GameReport.h"
 #include "game/combat/AllyController.h"
 #include "game/combat/CharacterAnimationController.h"
 #include "game/combat/EnemyController.h"
@@ -11,10 +12,13 @@
 #include "game/forest/DestroyInTime.h"
 #include "game/forest/DestroyWithChance.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/World.h"
 
 namespace th {
 
-void RegisterGameComponents(ComponentRegistry& registry) {
+namespace {
+
+void RegisterComponents(ComponentRegistry& registry) {
     registry.Register<HP>("HP");
     registry.Register<MoveController>("MoveController");
     registry.Register<CharacterAnimationController>("CharacterAnimationController");
@@ -25,6 +29,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<StoneBullet>("StoneBullet");
     registry.Register<DestroyInTime>("DestroyInTime");
     registry.Register<DestroyWithChance>("DestroyWithChance");
+}
+
+}  // namespace
+
+void RegisterGame(World& world) {
+    RegisterComponents(world.ComponentTypes());
+    world.SetStateReporter([&world](Report& out) { ReportGame(world, out); });
 }
 
 }  // namespace th

@@ -1,12 +1,13 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Component.h"
+#include "platform/core/Report.h"
+#include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/PlatformComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TemplateCopy.h"
 
@@ -173,6 +174,12 @@ void Engine::PostNotification(std::function<void()> notification) {
     _notifications.push_back(std::move(notification));
 }
 
+void Engine::ReportState(Report& out) {
+    if (_reporter) {
+        _reporter(out);
+    }
+}
+
 // ---- Objects ----
 
 SceneObject& Engine::NewObject(std::string name, th::Transform* parent, ObjectStage stage) {
@@ -305,6 +312,16 @@ SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rot
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
     SceneObject* copy = CopyTemplate(source, &parent);
     if (copy) {
+        BringToLifeTree(*copy);
+    }
+    return copy;
+}
+
+SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent, Vec3 position,
+                                 Quat rotation) {
+    SceneObject* copy = CopyTemplate(source, &parent);
+    if (copy) {
+        copy->Transform().SetPositionAndRotation(position, rotation);
         BringToLifeTree(*copy);
     }
     return copy;

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace th {
+
+class Report;
+class World;
+
+// "characters": every live object with hit points that is active in the scene, in creation
+// order, as {"name": ..., "hp": current hit points, "dead": true or false}.
+void ReportCharacters(World& world, Report& out);
+
+}  // namespace th
