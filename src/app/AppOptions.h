@@ -9,6 +9,7 @@ namespace th {
 struct AppOptions {
     bool headless = false;
     std::string scenePath;  // empty: the shipped scene
+    std::string assetDir;   // the game's assets folder; empty when it cannot be found
     std::string dataDir;    // empty: $XDG_DATA_HOME/timberhold, else ~/.local/share/timberhold
     std::uint64_t seed = 1;
     long frames = -1;           // stop after this many frames (-1: no limit)

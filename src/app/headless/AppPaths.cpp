@@ -36,9 +36,6 @@ bool CreateDataDir(const fs::path& dir, std::string& error) {
 }  // namespace
 
 std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
-    if (executable.empty()) {
-        return std::nullopt;
-    }
     fs::path dir = executable.parent_path();
     for (int level = 0; level <= kLevelsUp && !dir.empty(); ++level) {
         for (const fs::path& candidate : {dir / "assets", dir / "share" / "timberhold" / "assets"}) {
@@ -50,6 +47,10 @@ std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
             break;
         }
         dir = dir.parent_path();
+    }
+    const fs::path sourceTree = TH_SOURCE_ASSETS;
+    if (IsAssetRoot(sourceTree)) {
+        return sourceTree;
     }
     return std::nullopt;
 }
@@ -73,15 +74,19 @@ fs::path DefaultDataDir() {
 }
 
 bool ResolveAppPaths(AppOptions& options, std::string& error) {
-    if (options.scenePath.empty()) {
+    if (options.assetDir.empty()) {
         fs::path executable = ExecutablePath();
         std::optional<fs::path> assets = FindAssetRoot(executable);
-        if (!assets) {
-            error = "cannot find the game's assets folder (" + SearchedPlaces(executable) +
-                    "); give a scene with --scene FILE";
+        if (assets) {
+            options.assetDir = assets->string();
+        } else if (options.scenePath.empty()) {
+            error = "cannot find the game's assets folder (" + SearchedPlaces(executable) + " and in " +
+                    TH_SOURCE_ASSETS + "); give a scene with --scene FILE";
             return false;
         }
-        options.scenePath = (*assets / kShippedScene).string();
+    }
+    if (options.scenePath.empty()) {
+        options.scenePath = (fs::path(options.assetDir) / kShippedScene).string();
     }
     if (options.dataDir.empty()) {
         fs::path dir = DefaultDataDir();

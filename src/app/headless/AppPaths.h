@@ -11,7 +11,8 @@ namespace th {
 // The folder holding the shipped assets (it contains scenes/). Searched from the executable's
 // folder upwards, three levels at most, for `assets/` (a build folder inside the source tree,
 // or the files copied beside the binary) and for `share/timberhold/assets/` (an installed
-// prefix, binary in prefix/bin).
+// prefix, binary in prefix/bin); else the source tree's own `assets/` that the build was
+// configured from, so a build folder anywhere runs the game.
 std::optional<std::filesystem::path> FindAssetRoot(const std::filesystem::path& executable);
 
 // The running program's own path (empty when the system cannot tell).
@@ -21,8 +22,10 @@ std::filesystem::path ExecutablePath();
 // XDG_DATA_HOME counts), else ~/.local/share/timberhold. Empty when neither is known.
 std::filesystem::path DefaultDataDir();
 
-// Fills in the shipped scene and the save folder where the options leave them empty, and
-// creates the save folder. On failure `error` says what is missing, in one line.
+// Fills in the asset folder, the shipped scene and the save folder where the options leave
+// them empty, and creates the save folder. The assets never come from the scene's own folder:
+// a scene given with --scene still draws its sprites and settings from the game's assets. On failure `error`
+// says what is missing, in one line.
 bool ResolveAppPaths(AppOptions& options, std::string& error);
 
 }  // namespace th

@@ -9,6 +9,9 @@
 namespace th {
 
 void ReportCharacters(World& world, Report& out) {
+    if (world.Index().All<HP>().empty()) {
+        return;
+    }
     Report characters = Report::Array();
     for (const HP* hp : world.Index().All<HP>()) {
         if (hp->Object().IsRemovalPending() || !hp->Object().IsActiveInHierarchy()) {

@@ -3,23 +3,14 @@
 #include "game/combat/IDamageTaker.h"
 #include "game/forest/DestroyInTime.h"
 #include "platform/core/Fields.h"
+#include "platform/core/FlightArc.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/Transform.h"
 
 namespace th {
 
 namespace {
-
 constexpr float kHitFxLifeTime = 2;
-
-// Height above the straight line at flight fraction u (not clamped): it peaks at 6 when
-// u = 0.7 and is still about 4.9 when the time is up, so the stone ends its flight, and leaves
-// its hit effect, well above the target; the damage lands all the same.
-float ArcHeight(float u) {
-    float k = 3.5f * (u - 0.7f);
-    return 6 - k * k;
-}
-
 }  // namespace
 
 void StoneBullet::Describe(Fields& f) {
@@ -43,10 +34,9 @@ Sequence StoneBullet::Flight(Ref<IDamageTaker> target, float damage) {
             co_return;
         }
         t += Time().Delta();
-        float u = t / _moveDuration;
-        Vec3 p = Lerp(start, target->GetPosition(), Clamp01(u));
-        p.y += ArcHeight(u);
-        Transform().SetPosition(p);
+        // The stone ends its flight, and leaves its hit effect, well above the target; the
+        // damage lands all the same.
+        Transform().SetPosition(StoneArcPoint(start, target->GetPosition(), t / _moveDuration));
         co_await Wait::Frame();
     }
     if (target) {

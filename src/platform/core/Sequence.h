@@ -10,7 +10,7 @@ namespace th {
 
 // What a suspended sequence waits for.
 struct WaitState {
-    enum class Kind : std::uint8_t { Frame, Seconds, Until };
+    enum class Kind : std::uint8_t { Frame, Seconds, UnscaledSeconds, Until };
     Kind kind = Kind::Frame;
     float seconds = 0;
     std::function<bool()> condition;
@@ -61,9 +61,17 @@ struct Awaiter {
 
 // Resumes in the first frame in which the game time gathered since the wait began reaches
 // `seconds` (the time scale applies); zero or less resumes on the next frame.
-inline Awaiter Seconds(float seconds) { return {{WaitState::Kind::Seconds, seconds, {}}}; }
+inline Awaiter Seconds(float seconds) {
+    return {{WaitState::Kind::Seconds, seconds, {}}};
+}
+// The same in unscaled time: runs on while the time scale is 0 (fades, restarts, pointers).
+inline Awaiter UnscaledSeconds(float seconds) {
+    return {{WaitState::Kind::UnscaledSeconds, seconds, {}}};
+}
 // Resumes on the next frame.
-inline Awaiter Frame() { return {{WaitState::Kind::Frame, 0, {}}}; }
+inline Awaiter Frame() {
+    return {{WaitState::Kind::Frame, 0, {}}};
+}
 // Tested once per frame, after the per-frame steps, from the next frame on.
 inline Awaiter Until(std::function<bool()> condition) {
     return {{WaitState::Kind::Until, 0, std::move(condition)}};

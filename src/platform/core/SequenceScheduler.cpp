@@ -47,11 +47,11 @@ bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
     return it != _tasks.end() && !it->ended;
 }
 
-void SequenceScheduler::Resume(std::uint64_t frame, float deltaTime) {
+void SequenceScheduler::Resume(std::uint64_t frame, float deltaTime, float unscaledDeltaTime) {
     // Work started during this step waits for the next frame: only the tasks present now run.
     const std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (_tasks[i].ended || !IsDue(_tasks[i], frame, deltaTime)) {
+        if (_tasks[i].ended || !IsDue(_tasks[i], frame, deltaTime, unscaledDeltaTime)) {
             continue;
         }
         if (_tasks[i].coroutine) {
@@ -74,7 +74,7 @@ void SequenceScheduler::EndOrphans(const ObjectRegistry& objects) {
     std::erase_if(_tasks, [](const Task& t) { return t.ended && !t.coroutine; });
 }
 
-bool SequenceScheduler::IsDue(Task& task, std::uint64_t frame, float deltaTime) {
+bool SequenceScheduler::IsDue(Task& task, std::uint64_t frame, float deltaTime, float unscaledDeltaTime) {
     if (frame <= task.waitBegan) {
         return false;
     }
@@ -86,6 +86,9 @@ bool SequenceScheduler::IsDue(Task& task, std::uint64_t frame, float deltaTime) 
             return true;
         case WaitState::Kind::Seconds:
             task.waited += deltaTime;
+            return seconds <= 0 || task.waited >= seconds;
+        case WaitState::Kind::UnscaledSeconds:
+            task.waited += unscaledDeltaTime;
             return seconds <= 0 || task.waited >= seconds;
         case WaitState::Kind::Until:
             return !wait->condition || wait->condition();

@@ -25,8 +25,9 @@ public:
     void Stop(SequenceHandle handle);
     bool IsRunning(SequenceHandle handle) const;
 
-    // Frame step 5: advances every wait begun before this frame by the frame time.
-    void Resume(std::uint64_t frame, float deltaTime);
+    // Frame step 5: advances every wait begun before this frame by the frame time (unscaled
+    // waits by the unscaled frame time).
+    void Resume(std::uint64_t frame, float deltaTime, float unscaledDeltaTime);
     // Ends every sequence and call whose owner is no longer alive in `objects`.
     void EndOrphans(const ObjectRegistry& objects);
     std::size_t Count() const { return _tasks.size(); }
@@ -40,10 +41,10 @@ private:
         std::string name;
         float seconds = 0;            // delay of a delayed call
         std::uint64_t waitBegan = 0;  // frame in which the current wait began
-        double waited = 0;            // game time gathered towards a seconds wait
+        double waited = 0;            // time gathered towards a seconds wait
         bool ended = false;
     };
-    bool IsDue(Task& task, std::uint64_t frame, float deltaTime);
+    bool IsDue(Task& task, std::uint64_t frame, float deltaTime, float unscaledDeltaTime);
     // Runs a sequence to its next wait.
     void Step(std::size_t index, std::uint64_t frame);
     void EndTask(Task& task);

@@ -126,6 +126,8 @@ void Engine::ReloadIfRequested() {
 
 void Engine::Step(float unscaledDelta) {
     _inFrame = true;
+    // Components created from here on, notifications included, get their first frame next frame.
+    const std::size_t firstFramesDue = _awaitingFirstFrame.size();
     _clock.BeginFrame(unscaledDelta);
     _input.Sample();
     std::vector<std::function<void()>> notifications;
@@ -133,18 +135,18 @@ void Engine::Step(float unscaledDelta) {
     for (auto& notify : notifications) {
         notify();
     }
-    RunFirstFrames();
+    RunFirstFrames(firstFramesDue);
     RunFrameSteps();
-    _sequences.Resume(_clock.FrameCount(), _clock.Delta());
+    _sequences.Resume(_clock.FrameCount(), _clock.Delta(), _clock.UnscaledDelta());
     _navigation->Step(_clock.Delta());
     _physics->Step(_clock.Delta());
     _inFrame = false;
     EndFrame();
 }
 
-void Engine::RunFirstFrames() {
-    // Components created during this step wait for the next frame; so do inactive ones.
-    const std::size_t count = _awaitingFirstFrame.size();
+// Inactive components wait on; so do those created after the first `count` of the list.
+void Engine::RunFirstFrames(std::size_t count) {
+    count = std::min(count, _awaitingFirstFrame.size());
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _awaitingFirstFrame[i];
         if (component->Object().IsActiveInHierarchy()) {

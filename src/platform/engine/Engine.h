@@ -108,7 +108,7 @@ public:
     void ComponentAttached(SceneObject& object, Component& component) override;
 
 private:
-    void RunFirstFrames();
+    void RunFirstFrames(std::size_t count);
     void RunFrameSteps();
     void EndFrame();
     void RemovePending();

@@ -19,7 +19,9 @@ void ParticleEffect::Describe(Fields& f) {
     f("playOnStart", _playOnStart);
 }
 
-void ParticleEffect::OnFirstFrame() {
+// On creation and on every enable, before any first-frame step, so a component that stops the
+// effect on its own first frame always has the last word.
+void ParticleEffect::OnEnable() {
     if (_playOnStart) {
         Play();
     }

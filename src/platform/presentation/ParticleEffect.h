@@ -7,7 +7,8 @@
 namespace th {
 
 // A particle effect the renderer draws from a preset: "dust", "smoke", "sparkle", "hit",
-// "rain" or "wind". A positive duration stops it by itself; 0 plays until stopped.
+// "rain" or "wind". A positive duration stops it by itself; 0 plays until stopped. Set to play
+// by itself, it starts whenever its object becomes active, creation included.
 class ParticleEffect final : public Component {
 public:
     void Play();
@@ -20,7 +21,7 @@ public:
     int PlayCount() const { return _playCount; }
 
     void Describe(Fields& f) override;
-    void OnFirstFrame() override;
+    void OnEnable() override;
     void OnFrame() override;
 
 private:

@@ -60,6 +60,28 @@ private:
     std::string _addOn;
 };
 
+// Notes the frame time it sees; optionally pauses the game in its frame step of one frame.
+class ClockReader : public Component {
+public:
+    void Describe(Fields& f) override { f("pauseOnFrame", _pauseOnFrame); }
+    void OnFrame() override {
+        seen.push_back(Time().Delta());
+        if (static_cast<int>(Time().FrameCount()) == _pauseOnFrame) {
+            Time().SetScale(0);
+        }
+    }
+    int _pauseOnFrame = 0;
+    std::vector<float> seen;
+};
+
+// Sets up a probe from a device notification, as an ad callback would.
+class NotifiedSpawner : public Component {
+public:
+    void OnFirstFrame() override {
+        World().PostNotification([this] { World().CreateObject("Notified").AddComponent<LifeProbe>(); });
+    }
+};
+
 std::vector<std::string> Lines(TestEngine& t) {
     std::vector<std::string> lines(t.Log().Lines().begin(), t.Log().Lines().end());
     t.Log().Clear();
@@ -71,6 +93,8 @@ protected:
     FrameOrder() {
         t.engine.ComponentTypes().Register<LifeProbe>("LifeProbe");
         t.engine.ComponentTypes().Register<ProbeAdder>("ProbeAdder");
+        t.engine.ComponentTypes().Register<ClockReader>("ClockReader");
+        t.engine.ComponentTypes().Register<NotifiedSpawner>("NotifiedSpawner");
     }
     TestEngine t;
 };
@@ -100,6 +124,34 @@ TEST_F(FrameOrder, ComponentCreatedDuringFrameIsCreatedAtOnceAndFirstFramedNextF
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"a first", "a frame", "Spawned create", "Spawned enable"}));
     t.Step();
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"Spawned first", "a frame", "Spawned frame"}));
+}
+
+TEST_F(FrameOrder, AComponentCreatedByANotificationGetsItsFirstFrameNextFrame) {
+    t.Load(R"({"objects": [{"name": "A", "components": [{"type": "NotifiedSpawner"}]}]})");
+    t.Step();
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"Notified create", "Notified enable"}));
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"Notified first", "Notified frame"}));
+}
+
+// A scale set in the middle of a frame must not split the frame: the readers before and after
+// the one that sets it, and the sequences, see the same frame time; the new scale comes next frame.
+TEST_F(FrameOrder, TheFrameTimeIsFixedAtTheStartOfTheFrame) {
+    t.Load(R"({"objects": [
+        {"name": "Before", "components": [{"type": "ClockReader"}]},
+        {"name": "Pauser", "components": [{"type": "ClockReader", "pauseOnFrame": 2}]},
+        {"name": "After", "components": [{"type": "ClockReader"}]}]})");
+    t.Step(1, 0.25f);
+    const double gameTimeBefore = t.engine.Time().GameTime();
+    t.Step(1, 0.25f);
+    EXPECT_EQ(t.Get<ClockReader>("Before").seen, (std::vector<float>{0.25f, 0.25f}));
+    EXPECT_EQ(t.Get<ClockReader>("After").seen, (std::vector<float>{0.25f, 0.25f}));
+    EXPECT_DOUBLE_EQ(t.engine.Time().GameTime() - gameTimeBefore, 0.25);
+    t.Step(1, 0.25f);
+    EXPECT_EQ(t.Get<ClockReader>("Before").seen.back(), 0.0f);
+    EXPECT_EQ(t.engine.Time().Delta(), 0.0f);
 }
 
 TEST_F(FrameOrder, RemovalTakesEffectAtEndOfFrameAndRefsReadEmpty) {

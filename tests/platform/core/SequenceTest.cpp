@@ -23,6 +23,11 @@ public:
             co_await Wait::Frame();
         }
     }
+    Sequence WaitUnscaledThenMark(float seconds) {
+        _marks.push_back(Time().FrameCount());
+        co_await Wait::UnscaledSeconds(seconds);
+        _marks.push_back(Time().FrameCount());
+    }
     Sequence WaitForFlag() {
         co_await Wait::Until([this] { return _flag; });
         _marks.push_back(Time().FrameCount());
@@ -84,6 +89,20 @@ TEST_F(Sequences, TimeScaleZeroFreezesSecondsWaitsButNotUnscaledTime) {
     t.SetTimeScale(1);
     t.Step(5, 0.1f);
     EXPECT_EQ(seq._marks.size(), 2u);
+}
+
+TEST_F(Sequences, UnscaledSecondsRunOnAtTimeScaleZeroAndIgnoreASpedUpClock) {
+    for (float scale : {0.0f, 4.0f}) {
+        SCOPED_TRACE(scale);
+        seq._marks.clear();
+        t.SetTimeScale(scale);
+        std::uint64_t begun = t.engine.Time().FrameCount();
+        seq.StartSequence(seq.WaitUnscaledThenMark(1.0f));
+        t.Step(3, 0.25f);
+        EXPECT_EQ(seq._marks.size(), 1u);
+        t.Step(1, 0.25f);
+        EXPECT_EQ(seq._marks, (std::vector<std::uint64_t>{begun, begun + 4}));
+    }
 }
 
 TEST_F(Sequences, UntilIsTestedEachFrameAndStopEndsASequence) {

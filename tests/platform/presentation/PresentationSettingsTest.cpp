@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Fields.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/MeshView.h"
 #include "platform/presentation/Outline.h"
@@ -32,6 +33,51 @@ TEST(PresentationSettings, EveryComponentReadsItsSceneSettings) {
     t.Get<SkyMaterial>("Storm").Apply();
     EXPECT_EQ(t.engine.Environment().skyName, "storm");
     EXPECT_EQ(t.engine.Environment().skyHorizon, (Color{0x50 / 255.0f, 0x60 / 255.0f, 0x70 / 255.0f, 1}));
+}
+
+// Stops every effect on its first frame, as the storm does between waves.
+class EffectStopper : public Component {
+public:
+    void Describe(Fields& f) override { f("effect", _effect); }
+    void OnFirstFrame() override { _effect->Stop(); }
+    Ref<ParticleEffect> _effect;
+};
+
+TEST(PresentationSettings, AnEffectThatPlaysByItselfStartsBeforeAnyFirstFrameAndOnEachEnable) {
+    for (bool stopperFirst : {true, false}) {
+        SCOPED_TRACE(stopperFirst ? "stopper created first" : "effect created first");
+        TestEngine t;
+        t.engine.ComponentTypes().Register<EffectStopper>("EffectStopper");
+        std::string effect = R"({"id": "rain", "name": "Rain", "components": [
+            {"type": "ParticleEffect", "preset": "rain", "duration": 0, "playOnStart": true}]})";
+        std::string stopper =
+            R"({"name": "Storm", "components": [{"type": "EffectStopper", "effect": "@rain/ParticleEffect"}]})";
+        t.Load(R"({"objects": [)" + (stopperFirst ? stopper + "," + effect : effect + "," + stopper) + "]}");
+        ParticleEffect& rain = t.Get<ParticleEffect>("Rain");
+        EXPECT_TRUE(rain.IsPlaying()) << "playing from creation";
+        t.Step(3);
+        EXPECT_FALSE(rain.IsPlaying());
+        t.Find("Rain").SetActive(false);
+        t.Find("Rain").SetActive(true);
+        EXPECT_TRUE(rain.IsPlaying());
+    }
+}
+
+// The main camera is looked up without a scan: cameras list themselves in creation order.
+TEST(PresentationSettings, MainCameraFollowsCamerasAddedSwitchedOffAndRemoved) {
+    TestEngine t;
+    t.Load(R"({"objects": [
+        {"name": "Spare", "components": [{"type": "Camera", "isMain": false}]},
+        {"name": "Eye", "components": [{"type": "Camera"}]}]})");
+    EXPECT_EQ(Camera::Main(t.engine), &t.Get<Camera>("Eye"));
+    Camera& late = t.engine.CreateObject("Late").AddComponent<Camera>();
+    t.Find("Eye").SetActive(false);
+    EXPECT_EQ(Camera::Main(t.engine), &late);
+    t.engine.Destroy(late.Object());
+    t.Step();
+    EXPECT_EQ(Camera::Main(t.engine), nullptr);
+    t.Find("Eye").SetActive(true);
+    EXPECT_EQ(Camera::Main(t.engine), &t.Get<Camera>("Eye"));
 }
 
 TEST(PresentationSettings, UnknownShapeOrPresetIsRefusedByName) {
