@@ -24,6 +24,7 @@ struct AppOptions {
     int width = 540;             // the window, or the screen the interface is laid out for when headless
     int height = 960;
     bool hapticsLog = false;
+    bool analyticsLog = false;  // print every analytics event as a JSON line
 };
 
 }  // namespace th

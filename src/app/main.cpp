@@ -113,6 +113,7 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
         "Window size, or the screen the interface is laid out for when headless, as WIDTHxHEIGHT "
         "(default 540x960)");
     app.add_flag("--haptics-log", options.hapticsLog, "Print every haptic pulse as a JSON line");
+    app.add_flag("--analytics-log", options.analyticsLog, "Print every analytics event as a JSON line");
 }
 
 int UsageError(const CLI::App& app, const std::string& problem) {

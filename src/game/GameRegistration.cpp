@@ -1,6 +1,12 @@
 #include "game/GameRegistration.h"
 
 #include "game/GameReport.h"
+#include "game/base/Barrack.h"
+#include "game/base/Building.h"
+#include "game/base/EnemyCave.h"
+#include "game/base/Fort.h"
+#include "game/base/MainGate.h"
+#include "game/base/Shop.h"
 #include "game/combat/AllyController.h"
 #include "game/combat/CharacterAnimationController.h"
 #include "game/combat/EnemyController.h"
@@ -9,8 +15,20 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/StoneBullet.h"
 #include "game/combat/StoneGun.h"
+#include "game/flow/GameController.h"
+#include "game/flow/GameVariables.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "game/forest/DestroyInTime.h"
 #include "game/forest/DestroyWithChance.h"
+#include "game/services/AdsModule.h"
+#include "game/services/StatModule.h"
+#include "game/ui/CameraMover.h"
+#include "game/ui/Faid.h"
+#include "game/ui/Popup.h"
+#include "game/ui/StartWavePopup.h"
+#include "game/ui/TutorModule.h"
+#include "game/ui/UIController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 
@@ -29,6 +47,24 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Register<StoneBullet>("StoneBullet");
     registry.Register<DestroyInTime>("DestroyInTime");
     registry.Register<DestroyWithChance>("DestroyWithChance");
+    registry.Register<GameController>("GameController");
+    registry.Register<GameVariables>("GameVariables");
+    registry.Register<Level>("Level");
+    registry.Register<LevelManager>("LevelManager");
+    registry.Register<Building>("Building");
+    registry.Register<EnemyCave>("EnemyCave");
+    registry.Register<Barrack>("Barrack");
+    registry.Register<Fort>("Fort");
+    registry.Register<MainGate>("MainGate");
+    registry.Register<Shop>("Shop");
+    registry.Register<Popup>("Popup");
+    registry.Register<UIController>("UIController");
+    registry.Register<Faid>("Faid");
+    registry.Register<StartWavePopup>("StartWavePopup");
+    registry.Register<CameraMover>("CameraMover");
+    registry.Register<TutorModule>("TutorModule");
+    registry.Register<StatModule>("StatModule");
+    registry.Register<AdsModule>("AdsModule");
 }
 
 }  // namespace

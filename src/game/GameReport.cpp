@@ -1,12 +1,14 @@
 #include "game/GameReport.h"
 
 #include "game/combat/CharacterReport.h"
+#include "game/flow/FlowReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
 
 void ReportGame(World& world, Report& out) {
     out = Report::Object();
+    ReportFlow(world, out);
     ReportCharacters(world, out);
 }
 

@@ -6,7 +6,7 @@
 
 namespace th {
 
-TestEngine::TestEngine(std::uint64_t seed) : engine({&prefs, &haptics, &capture}, seed) {
+TestEngine::TestEngine(std::uint64_t seed) : engine({&prefs, &haptics, &capture, &analytics}, seed) {
     RegisterGame(engine);
 }
 

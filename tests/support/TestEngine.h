@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/device/AnalyticsSdk.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/device/ScreenCapture.h"
@@ -42,10 +43,12 @@ public:
     RecordingHaptics& Haptics() { return haptics; }
     MemoryPreferencesStore& Prefs() { return prefs; }
     RecordingScreenCapture& Capture() { return capture; }
+    RecordingAnalytics& Analytics() { return analytics; }
 
     MemoryPreferencesStore prefs;
     RecordingHaptics haptics;
     RecordingScreenCapture capture;
+    RecordingAnalytics analytics;
     Engine engine;
 };
 

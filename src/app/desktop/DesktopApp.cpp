@@ -22,6 +22,7 @@
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
+#include "platform/device/FileAnalytics.h"
 #include "platform/device/FilePreferencesStore.h"
 #include "platform/engine/Engine.h"
 
@@ -89,7 +90,8 @@ public:
           _prefs(options.dataDir, _deviceLog),
           _haptics(options.hapticsLog, std::cout),
           _capture(_frame, _deviceLog),
-          _engine({&_prefs, &_haptics, &_capture}, options.seed),
+          _analytics(options.dataDir, _deviceLog, options.analyticsLog ? &std::cout : nullptr),
+          _engine({&_prefs, &_haptics, &_capture, &_analytics}, options.seed),
           _interface(window.Handle(), window.GlContext()),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_deviceLog);
@@ -271,6 +273,7 @@ private:
     ControllerHaptics _haptics;
     FrameTarget _frame;
     WindowCapture _capture;
+    FileAnalytics _analytics;
     Engine _engine;
     InterfaceLayer _interface;
     DesktopInput _input;

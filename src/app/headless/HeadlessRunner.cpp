@@ -9,6 +9,7 @@
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
+#include "platform/device/FileAnalytics.h"
 #include "platform/device/FilePreferencesStore.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
@@ -192,8 +193,9 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
+    FileAnalytics analytics(options.dataDir, deviceLog, options.analyticsLog ? &out : nullptr);
 
-    Engine engine({&prefs, &haptics, &capture}, options.seed);
+    Engine engine({&prefs, &haptics, &capture, &analytics}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -34,6 +34,9 @@ th::Haptics& Component::Haptics() const {
 ScreenCapture& Component::Capture() const {
     return World().Capture();
 }
+AnalyticsSdk& Component::Analytics() const {
+    return World().Analytics();
+}
 DebugLog& Component::Log() const {
     return World().Log();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,9 +44,21 @@ public:
 
 enum class FieldFlag { Optional, Required };
 
+// One entry of a button's onClick: an operation without arguments that `target` registered in
+// its Describe list (see Fields::Call).
+struct OperationCall {
+    Ref<Component> target;
+    std::string call;
+};
+
+// The operation of that name that `component` registers, or an empty function.
+std::function<void()> FindOperation(Component& component, std::string_view name);
+
 // The visitor a component's Describe(Fields&) is run with: `f("_maxHp", _maxHp);`.
 // Supported: int, float, bool, text, Vec2, Vec3, Color, lists of those, Ref<T>, lists of
-// Ref<T>, templates and lists of templates.
+// Ref<T>, templates and lists of templates, and lists of operation calls. Beside its settings a
+// component registers the operations without arguments that scene files may call:
+// `f.Call("GameStart", [this] { GameStart(); });`.
 class Fields {
 public:
     virtual ~Fields() = default;
@@ -58,6 +71,7 @@ public:
     void Choice(std::string_view name, std::string& value, std::initializer_list<std::string_view> options) {
         VisitChoice(name, value, options);
     }
+    void Call(std::string_view name, std::function<void()> operation) { VisitCall(name, operation); }
 
 protected:
     virtual void Visit(std::string_view name, int& value, FieldFlag flag) = 0;
@@ -75,10 +89,16 @@ protected:
     virtual void Visit(std::string_view name, std::vector<Template>& value, FieldFlag flag) = 0;
     virtual void Visit(std::string_view name, RefSlot& value, FieldFlag flag) = 0;
     virtual void Visit(std::string_view name, RefListSlot& value, FieldFlag flag) = 0;
+    virtual void Visit(std::string_view name, std::vector<OperationCall>& value, FieldFlag flag) = 0;
     virtual void VisitChoice(std::string_view name, std::string& value,
                              std::initializer_list<std::string_view> options) {
         (void)options;
         Visit(name, value, FieldFlag::Optional);
+    }
+    // Settings visitors have no use for the operations.
+    virtual void VisitCall(std::string_view name, std::function<void()>& operation) {
+        (void)name;
+        (void)operation;
     }
 
 private:

@@ -406,6 +406,12 @@ protected:
             BindRef((*value)[i], at.Index(i), list.Element(i));
         }
     }
+    void Visit(std::string_view name, std::vector<OperationCall>& calls, FieldFlag flag) override {
+        Read(name, flag, calls, [this](const Json& list, const Place& at) {
+            return ReadList<OperationCall>(
+                list, at, [this](const Json& call, const Place& callAt) { return ReadCall(call, callAt); });
+        });
+    }
     void VisitChoice(std::string_view name, std::string& value,
                      std::initializer_list<std::string_view> options) override {
         const Json* given = Present(name, FieldFlag::Optional);
@@ -475,6 +481,31 @@ private:
             !problem.empty()) {
             at.Fail(problem);
         }
+    }
+
+    // {"target": "@id/Type", "call": "Operation"}: the operation must be one the component registers.
+    OperationCall ReadCall(const Json& value, const Place& at) const {
+        if (!value.is_object()) {
+            Expected(at, R"(an operation call {"target": "@id/Type", "call": "Operation"})", value);
+        }
+        JsonFields fields(value, at, _resolver);
+        OperationCall call;
+        const Json* target = fields.Present("target", FieldFlag::Required);
+        fields("call", call.call, FieldFlag::Required);
+        fields.RefuseUnknownKeys("an operation call");
+        std::optional<ReferenceText> reference;
+        if (target->is_string()) {
+            reference = ParseReference(target->get_ref<const std::string&>());
+        }
+        if (!reference || reference->type.empty()) {
+            Expected(at.Key("target"), "a component reference \"@id/Type\"", *target);
+        }
+        RefSlotOf<Component> slot(&call.target);
+        BindRef(*target, at.Key("target"), slot);
+        if (!FindOperation(*call.target.Get(), call.call)) {
+            at.Key("call").Fail(std::string(reference->type) + " has no operation " + Quoted(call.call));
+        }
+        return call;
     }
 
     const Json& _object;

@@ -51,6 +51,9 @@ public:
     std::vector<const void*> values;
     std::vector<RefPoint> refs;
     std::vector<std::vector<RefPoint>> refLists;
+    // Per list of operation calls: where each call points, and the list itself for the names.
+    std::vector<std::vector<RefPoint>> callTargets;
+    std::vector<const std::vector<OperationCall>*> callLists;
 
 protected:
     void Visit(std::string_view, int& v, FieldFlag) override { values.push_back(&v); }
@@ -73,6 +76,14 @@ protected:
             points.push_back(PointOf(list.Element(i)));
         }
         refLists.push_back(std::move(points));
+    }
+    void Visit(std::string_view, std::vector<OperationCall>& calls, FieldFlag) override {
+        std::vector<RefPoint> points;
+        for (OperationCall& call : calls) {
+            points.push_back(PointOf(RefSlotOf<Component>(&call.target)));
+        }
+        callTargets.push_back(std::move(points));
+        callLists.push_back(&calls);
     }
 };
 
@@ -105,6 +116,14 @@ protected:
             Rebind(list.Element(i), points[i], _map);
         }
     }
+    void Visit(std::string_view, std::vector<OperationCall>& calls, FieldFlag) override {
+        const auto& points = _source.callTargets[_callList];
+        calls = *_source.callLists[_callList++];
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            RefSlotOf<Component> slot(&calls[i].target);
+            Rebind(slot, points[i], _map);
+        }
+    }
 
 private:
     template <class T>
@@ -113,7 +132,7 @@ private:
     }
     const Collector& _source;
     const ObjectMap& _map;
-    std::size_t _value = 0, _ref = 0, _refList = 0;
+    std::size_t _value = 0, _ref = 0, _refList = 0, _callList = 0;
 };
 
 SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* parent, ObjectMap& map) {

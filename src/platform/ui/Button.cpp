@@ -21,6 +21,16 @@ void Button::Click() {
     }
 }
 
+void Button::OnCreate() {
+    for (const OperationCall& entry : _onClick) {
+        if (Component* target = entry.target.Get()) {
+            if (std::function<void()> operation = FindOperation(*target, entry.call)) {
+                AddClickListener(*target, std::move(operation));
+            }
+        }
+    }
+}
+
 void Button::Describe(Fields& f) {
     Widget::Describe(f);
     f("interactable", _interactable);
@@ -28,6 +38,7 @@ void Button::Describe(Fields& f) {
     f("color", _color);
     f("labelColor", _labelColor);
     f("fontSize", _fontSize);
+    f("onClick", _onClick);
 }
 
 }  // namespace th

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Widget.h"
 
@@ -30,6 +31,8 @@ public:
     Color LabelColor() const { return _labelColor; }
     float FontSize() const { return _fontSize; }
     void Describe(Fields& f) override;
+    // The scene's onClick operations become the first listeners, in the order listed.
+    void OnCreate() override;
 
 private:
     bool _interactable = true;
@@ -37,6 +40,7 @@ private:
     Color _color{0.95f, 0.65f, 0.2f, 1};
     Color _labelColor{1, 1, 1, 1};
     float _fontSize = 48;
+    std::vector<OperationCall> _onClick;
     struct Listener {
         Ref<const Component> owner;  // empty for a listener added without one
         std::function<void()> call;

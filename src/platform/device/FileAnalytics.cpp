@@ -1,0 +1,128 @@
+#include "platform/device/FileAnalytics.h"
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <system_error>
+
+namespace th {
+namespace {
+
+std::string NewSessionId() {
+    std::random_device device;
+    const auto high = static_cast<unsigned long long>(device());
+    const auto low = static_cast<unsigned long long>(device());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%08llx%08llx", high & 0xffffffffull, low & 0xffffffffull);
+    return hex;
+}
+
+// UTC to the millisecond, as ISO 8601 writes it.
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
+    return text;
+}
+
+}  // namespace
+
+FileAnalytics::FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo)
+    : _folder(std::move(folder)),
+      _file(_folder / "analytics.jsonl"),
+      _log(log),
+      _echo(echo),
+      _session(NewSessionId()) {}
+
+FileAnalytics::~FileAnalytics() {
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
+}
+
+// Opening at initialisation makes a folder that cannot be written show up at the start of the
+// run rather than at the first won wave.
+void FileAnalytics::Initialize() {
+    Open();
+}
+
+void FileAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                                     const std::string& progression2) {
+    nlohmann::ordered_json event = {{"event", "progression"},
+                                    {"time", UtcNow()},
+                                    {"session", _session},
+                                    {"status", ProgressionStatusName(status)},
+                                    {"progression1", progression1}};
+    if (!progression2.empty()) {
+        event["progression2"] = progression2;
+    }
+    // Texts come from the game; a byte that is not UTF-8 must not stop the line being written.
+    const std::string line =
+        event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (_echo) {
+        *_echo << line << std::flush;
+    }
+    Append(line);
+}
+
+bool FileAnalytics::Open() {
+    if (_fd >= 0) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(_folder, error);
+    if (error) {
+        Failed("cannot create the folder: " + error.message());
+        return false;
+    }
+    _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (_fd < 0) {
+        Failed(std::string("cannot open the file: ") + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// One write per line with O_APPEND, so lines of two runs on the same folder never interleave
+// within a line.
+void FileAnalytics::Append(const std::string& line) {
+    if (!Open()) {
+        return;
+    }
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(_fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Failed(std::string("cannot write: ") + (n < 0 ? std::strerror(errno) : "nothing written"));
+            return;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+void FileAnalytics::Failed(const std::string& reason) {
+    if (_failureReported) {
+        return;
+    }
+    _failureReported = true;
+    _log.Warn("analytics: " + _file.string() + ": " + reason + "; events are not recorded, the game goes on");
+}
+
+}  // namespace th

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "platform/core/DebugLog.h"
+#include "platform/device/AnalyticsSdk.h"
+
+namespace th {
+
+// The default analytics service: every event becomes one JSON line appended to analytics.jsonl
+// in the given folder,
+//   {"event":"progression","time":"2031-05-04T10:20:30.456Z","session":"5f0c...","status":"complete",
+//    "progression1":"Level_2","progression2":"PlayTime_57"}
+// handed to the system as soon as it is sent, so a crash loses no event already sent. The
+// session id is drawn once per run. A file that cannot be opened or written is reported on the
+// log once and the game plays on; later events are tried again but not reported again. With an
+// `echo` stream every line is also written there (the command line's analytics log).
+class FileAnalytics final : public AnalyticsSdk {
+public:
+    FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo = nullptr);
+    ~FileAnalytics() override;
+    FileAnalytics(const FileAnalytics&) = delete;
+    FileAnalytics& operator=(const FileAnalytics&) = delete;
+
+    void Initialize() override;
+    void ProgressionEvent(ProgressionStatus status, const std::string& progression1,
+                          const std::string& progression2 = {}) override;
+
+    const std::string& SessionId() const { return _session; }
+
+private:
+    bool Open();
+    void Append(const std::string& line);
+    void Failed(const std::string& reason);
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    DebugLog& _log;
+    std::ostream* _echo;
+    std::string _session;
+    int _fd = -1;
+    bool _failureReported = false;
+};
+
+}  // namespace th
