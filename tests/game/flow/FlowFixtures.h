@@ -22,12 +22,34 @@ struct FlowScene {
     bool withUi = true;     // the interface controller, its popups, the fade and the overlay
     bool withStats = true;  // the analytics module
     std::string extraObjects;
+
+    FlowScene& WaveTime(float seconds) {
+        nextWaveTime = seconds;
+        return *this;
+    }
+    FlowScene& FortLevel(int level) {
+        fortLevel = level;
+        return *this;
+    }
+    FlowScene& WithoutUi() {
+        withUi = false;
+        return *this;
+    }
+    FlowScene& WithoutStats() {
+        withStats = false;
+        return *this;
+    }
+    // More objects, each written ", {...}".
+    FlowScene& With(std::string objects) {
+        extraObjects += objects;
+        return *this;
+    }
 };
 
 // A whole play-through on a walkable floor: the hero and the armies from the shared character
 // templates; a cave, a barrack (level 1, two soldiers), a fort with two gates and a shop; the
 // progress holder, the analytics module, the camera rig, the tutorial and the interface.
-inline std::string FlowSceneJson(const FlowScene& scene = {}) {
+inline std::string FlowSceneJson(const FlowScene& scene = FlowScene()) {
     std::string ui;
     std::string uiRef;
     if (scene.withUi) {
@@ -99,7 +121,7 @@ inline std::string FlowSceneJson(const FlowScene& scene = {}) {
 // One play-through world per test or table row, stepped in frames of kFlowFrame.
 class FlowWorld {
 public:
-    explicit FlowWorld(const FlowScene& scene = {}) { t.Load(FlowSceneJson(scene)); }
+    explicit FlowWorld(const FlowScene& scene = FlowScene()) { t.Load(FlowSceneJson(scene)); }
 
     GameController& controller() { return *GameController::instance; }
     Popup& popup(const std::string& name) { return t.Get<Popup>(name); }

@@ -30,7 +30,7 @@ TEST(GameController, TheFirstCountdownIsTheScenesOwnAndLaterOnesAreClampedTo30To
     };
     for (const CountdownCase& row : cases) {
         SCOPED_TRACE(testing::Message() << row.nextWaveTime << " s, " << row.wavesWon << " waves won");
-        FlowWorld w({.nextWaveTime = row.nextWaveTime});
+        FlowWorld w(FlowScene().WaveTime(row.nextWaveTime));
         w.Start();
         for (int i = 0; i < row.wavesWon; ++i) {
             w.WinWave();
@@ -43,7 +43,7 @@ TEST(GameController, TheFirstCountdownIsTheScenesOwnAndLaterOnesAreClampedTo30To
 }
 
 TEST(GameController, TheCountdownRunsOnlyAfterStartAndWhileTimeRunsAndLaunchesBelowZero) {
-    FlowWorld w({.nextWaveTime = 1});
+    FlowWorld w(FlowScene().WaveTime(1));
     w.Step(10);
     EXPECT_EQ(w.controller().GetNextWaveTimer(), 1) << "before the start";
     w.controller().GameStart();
@@ -120,7 +120,7 @@ TEST(GameController, RaidersGoForTheMainGateSoldiersBuildingsAndHeroSoldiersForT
     const TargetCase cases[] = {{0, ""}, {1, "Gate1"}, {2, "Gate2"}, {5, "Gate2"}};
     for (const TargetCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "fort level " << row.fortLevel);
-        FlowWorld w({.fortLevel = row.fortLevel});
+        FlowWorld w(FlowScene().FortLevel(row.fortLevel));
         w.Start();
         w.controller().WaveStart();
         w.StepSeconds(1);
@@ -257,7 +257,7 @@ TEST(GameController, TheDefeatPopupOpensWhileTheHeroIsDeadAndTimeRuns) {
 
 // The same fault without any interface: the controller skips what the scene does not have.
 TEST(GameController, ASceneWithoutInterfaceOrAnalyticsPlaysOn) {
-    FlowWorld w({.nextWaveTime = 1, .withUi = false, .withStats = false});
+    FlowWorld w(FlowScene().WaveTime(1).WithoutUi().WithoutStats());
     w.Start();
     w.StepSeconds(1.1f);
     EXPECT_TRUE(w.controller().IsFight());
