@@ -66,7 +66,8 @@ protected:
         std::string error;
         window = DesktopWindow::Open(AppOptions{}, error);
         ASSERT_TRUE(window) << error;
-        ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext());
+        ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext(),
+                                             std::string(TH_SOURCE_DIR) + "/assets");
 
         t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
             {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [400, 200]}]}]}]})");
