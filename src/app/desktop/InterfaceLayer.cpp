@@ -170,8 +170,12 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
     io.DisplaySize = ImVec2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
-    const InterfacePainter painter{*ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0], _uiScale,
-                                   _buttons.Pressed(), _sprites, engine.Log()};
+    const InterfacePainter painter{*ImGui::GetBackgroundDrawList(),
+                                   *io.Fonts->Fonts[0],
+                                   _uiScale,
+                                   _buttons.Pressed(),
+                                   _sprites,
+                                   engine.Log()};
     painter.Paint(elements);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

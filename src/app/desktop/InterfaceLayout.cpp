@@ -130,7 +130,8 @@ struct CanvasPass {
     }
 };
 
-void CollectWidgets(const Canvas& canvas, CanvasPlacement at, const Rect& screen, std::vector<UiElement>& out) {
+void CollectWidgets(const Canvas& canvas, CanvasPlacement at, const Rect& screen,
+                    std::vector<UiElement>& out) {
     const CanvasPass pass{canvas, at, screen, out};
     pass.Collect(canvas.Object(), {{}, 1, Place(canvas.ReferenceRect(), at)}, true);
 }

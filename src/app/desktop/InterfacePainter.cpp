@@ -163,7 +163,8 @@ void TransformAndFade(ImDrawList& list, int firstVertex, const UiElement& elemen
         }
         if (fades) {
             const auto alpha = static_cast<float>((vertex.col >> IM_COL32_A_SHIFT) & 0xff) * element.alpha;
-            vertex.col = (vertex.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha + 0.5f) << IM_COL32_A_SHIFT);
+            vertex.col =
+                (vertex.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha + 0.5f) << IM_COL32_A_SHIFT);
         }
     }
 }

@@ -15,7 +15,7 @@ ScreenTransform ScreenTransform::About(Vec2 pivot, float radians, Vec2 scale) {
 }
 
 ScreenTransform ScreenTransform::operator*(const ScreenTransform& o) const {
-    return {a * o.a + c * o.b,  b * o.a + d * o.b,  a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 

@@ -9,8 +9,8 @@
 
 namespace th {
 
-std::optional<std::filesystem::path> SpriteFile(const std::filesystem::path& assetRoot, const std::string& name,
-                                                std::string& error) {
+std::optional<std::filesystem::path> SpriteFile(const std::filesystem::path& assetRoot,
+                                                const std::string& name, std::string& error) {
     const std::filesystem::path relative(name);
     if (relative.empty() || relative.is_absolute() || relative.has_root_name()) {
         error = "must be a path inside the assets folder";
@@ -69,7 +69,8 @@ unsigned int SpriteLibrary::Load(const std::string& name, std::string& error) co
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, png.width, png.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, png.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, png.width, png.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 png.rgba.data());
     // Icons are drawn well below their size on a phone screen: without mipmaps they shimmer.
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -13,8 +13,8 @@ class Image;
 // The file a sprite name stands for: the name read relative to the assets folder. Null with the
 // reason when the name is empty, absolute or climbs out of the folder with "..": a scene file
 // reads pictures of the game, never files elsewhere on the machine.
-std::optional<std::filesystem::path> SpriteFile(const std::filesystem::path& assetRoot, const std::string& name,
-                                                std::string& error);
+std::optional<std::filesystem::path> SpriteFile(const std::filesystem::path& assetRoot,
+                                                const std::string& name, std::string& error);
 
 // The interface's sprites as GL textures. Each file is read and uploaded the first time an image
 // shows it and kept for the window's life; one that cannot be used is said once on the log, with

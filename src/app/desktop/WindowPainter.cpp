@@ -7,7 +7,8 @@ namespace th {
 bool WindowPainter::Paint(Engine& engine, InterfaceLayer& interface, float gameDelta, int drawableWidth,
                           int drawableHeight) {
     const bool sized = _frame.Resize(drawableWidth, drawableHeight);
-    const float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight > 0 ? drawableHeight : 1);
+    const float aspect =
+        static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight > 0 ? drawableHeight : 1);
     _batcher.Build(engine, gameDelta, aspect, _batch);
     _renderer.Upload(_batch);
     _frame.BeginWorld();

@@ -24,7 +24,8 @@ public:
     // `gameDelta` is the game time since the last frame (0 while the game holds still). False
     // when the driver refused buffers of the drawable's size (the frame is then drawn as well
     // as it can be).
-    bool Paint(Engine& engine, InterfaceLayer& interface, float gameDelta, int drawableWidth, int drawableHeight);
+    bool Paint(Engine& engine, InterfaceLayer& interface, float gameDelta, int drawableWidth,
+               int drawableHeight);
 
     const FrameTarget& Target() const { return _frame; }
     FrameTarget& Target() { return _frame; }

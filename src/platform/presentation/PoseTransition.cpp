@@ -33,7 +33,8 @@ void PoseTransition::OnCreate() {
         _isOpenId = _animator->Id("IsOpen");
     }
     if (!(_length >= 0)) {
-        Log().Warn("PoseTransition on " + Object().Name() + ": length must not be negative; it switches at once");
+        Log().Warn("PoseTransition on " + Object().Name() +
+                   ": length must not be negative; it switches at once");
         _length = 0;
     }
     _placedRotation = Transform().LocalRotation();

@@ -46,7 +46,8 @@ Rect Widget::LayoutRect() const {
 Vec2 Widget::PivotFromLayout() const {
     const Rect parent = ParentRect(*this);
     const Vec2 parentSize = parent.Size();
-    return {parent.min.x + _anchor.x * parentSize.x + _offset.x, parent.min.y + _anchor.y * parentSize.y + _offset.y};
+    return {parent.min.x + _anchor.x * parentSize.x + _offset.x,
+            parent.min.y + _anchor.y * parentSize.y + _offset.y};
 }
 
 // Screen pixels up from the bottom edge become reference pixels down from the top.

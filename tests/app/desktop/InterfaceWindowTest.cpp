@@ -67,7 +67,7 @@ protected:
         window = DesktopWindow::Open(AppOptions{}, error);
         ASSERT_TRUE(window) << error;
         ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext(),
-                                             std::string(TH_SOURCE_DIR) + "/assets");
+                                              std::string(TH_SOURCE_DIR) + "/assets");
 
         t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
             {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [400, 200]}]}]}]})");

@@ -95,8 +95,9 @@ TEST(PoseTransitionSettings, ZeroLengthSwitchesAtOnceAndBadSetUpsAreSaidOnce) {
     const Case cases[] = {
         {"zero length", R"({"type": "Animator", "rig": "none"}, {"type": "PoseTransition", "length": 0})", 1,
          nullptr},
-        {"negative length", R"({"type": "Animator", "rig": "none"}, {"type": "PoseTransition", "length": -1})",
-         1, "length must not be negative"},
+        {"negative length",
+         R"({"type": "Animator", "rig": "none"}, {"type": "PoseTransition", "length": -1})", 1,
+         "length must not be negative"},
         {"no animator", R"({"type": "PoseTransition"})", 0, "no Animator on the object"},
     };
     for (const Case& c : cases) {
