@@ -4,9 +4,7 @@
 // own painter, in the order the game's window uses. With TH_TEST_PICTURES set to a folder, the
 // frames the checks look at are saved there as PNGs.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,17 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/desktop/DesktopWindow.h"
-#include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/PngFile.h"
+#include "app/desktop/WindowFixture.h"
 #include "app/desktop/WindowPainter.h"
 #include "platform/core/Fields.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/SkyMaterial.h"
 #include "platform/ui/Image.h"
 #include "support/TestEngine.h"
-#include "support/VirtualDisplay.h"
 
 namespace th {
 namespace {
@@ -79,32 +74,24 @@ constexpr const char* kPlainSky =
     R"("environment": {"skyTop": "#203040", "skyHorizon": "#203040", "fogColor": "#203040"})";
 constexpr Rgb kSky{0x20, 0x30, 0x40};
 
-class WindowPictureTest : public ::testing::Test {
+class WindowPictureTest : public WindowFixture {
 protected:
     void SetUp() override {
-        const VirtualDisplay& display = VirtualDisplay::Get();
-        if (!display.IsAvailable()) {
-            GTEST_SKIP() << "no display for a window: " << display.WhyMissing();
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        std::string error;
-        window = DesktopWindow::Open(AppOptions{}, error);
-        ASSERT_TRUE(window) << error;
         const PixelSize drawable = window->DrawableSize();
         if (drawable.width != kWidth || drawable.height != kHeight) {
             GTEST_SKIP() << "the display shrank the window to " << drawable.width << "x" << drawable.height;
         }
-        ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext(),
-                                              std::string(TH_SOURCE_DIR) + "/assets");
         painter = std::make_unique<WindowPainter>();
+        std::string error;
         ASSERT_TRUE(painter->Init(error)) << error;
     }
-    // SDL's video stays up for the rest of the test program (see InterfaceWindowTest).
     void TearDown() override {
         painter.reset();
-        ui.reset();
-        window.reset();
+        WindowFixture::TearDown();
     }
 
     Picture Paint(const std::string& saveAs) {
@@ -119,8 +106,6 @@ protected:
     }
 
     TestEngine t;
-    std::unique_ptr<DesktopWindow> window;
-    std::unique_ptr<InterfaceLayer> ui;
     std::unique_ptr<WindowPainter> painter;
 };
 
