@@ -54,8 +54,8 @@ Vec2 Centre(const Rect& r) {
     return {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
 }
 
-// The object's own scale and turn about `pivot`. Its local x axis seen on the screen plane gives
-// the turn about z; scene y is up where the screen's is down, hence the sign.
+// The object's own scale and turn about `pivot`: where its local x axis points in the x-y plane
+// gives the turn about z, anticlockwise for a positive angle as scene y points up.
 ScreenTransform OwnTransform(const SceneObject& object, Vec2 pivot) {
     const th::Transform& t = object.Transform();
     const Vec3 axis = t.LocalRotation() * Vec3::Right();
@@ -63,7 +63,7 @@ ScreenTransform OwnTransform(const SceneObject& object, Vec2 pivot) {
     return ScreenTransform::About(pivot, std::atan2(axis.y, axis.x), {scale.x, scale.y});
 }
 
-// What a widget object hands down to the objects below it.
+// What an object hands down to the objects below it.
 struct Inherited {
     ScreenTransform transform;
     float alpha = 1;

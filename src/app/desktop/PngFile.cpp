@@ -46,6 +46,11 @@ bool HasPngSignature(const std::string& path) {
                       [](unsigned char want, char got) { return want == static_cast<unsigned char>(got); });
 }
 
+std::string DecodeFailure(const std::string& path) {
+    const char* reason = stbi_failure_reason();
+    return path + " cannot be decoded: " + (reason ? reason : "damaged data");
+}
+
 }  // namespace
 
 bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& error) {
@@ -60,7 +65,7 @@ bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& 
     }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info(path.c_str(), &width, &height, &channels)) {
-        error = path + " cannot be decoded: " + stbi_failure_reason();
+        error = DecodeFailure(path);
         return false;
     }
     if (width > maxSide || height > maxSide) {
@@ -70,7 +75,7 @@ bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& 
     }
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!pixels) {
-        error = path + " cannot be decoded: " + stbi_failure_reason();
+        error = DecodeFailure(path);
         return false;
     }
     out.width = width;

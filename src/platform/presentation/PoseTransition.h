@@ -18,7 +18,7 @@ namespace th {
 //
 // The blend starts closed and moves at 1 / length per second of unscaled time, so panels
 // animate while the game's time scale is 0. A change of "IsOpen" halfway turns it back from
-// where it stands. It moves after the frame's per-frame steps (a "IsOpen" set during them is
+// where it stands. It moves after the frame's per-frame steps (an "IsOpen" set during them is
 // followed in the same frame) and also while its object is switched off, so a panel closed and
 // switched off has reached its closed pose when it is switched on again. The transition writes
 // its object's local rotation and scale: nothing else should set them. Rotations are eased
