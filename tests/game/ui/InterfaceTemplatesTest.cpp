@@ -42,6 +42,7 @@ TEST(InterfaceTemplates, TheWinPopupsButtonClosesItAndTheFaderClearsAtStart) {
     w.t.StepSeconds(1);
     EXPECT_EQ(w.t.Get<Image>("FaderImage").ImageColor().a, 0);
     w.t.Get<UIController>("UI").OpenWinPopup();
+    w.t.Step();  // the panel starts fading in: its button can be pressed
     w.Click("ContinueButton");
     EXPECT_FALSE(w.t.Get<Popup>("WinPopup").IsOpen());
 }
