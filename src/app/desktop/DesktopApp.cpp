@@ -19,10 +19,10 @@
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
-#include "platform/device/FilePreferencesStore.h"
 #include "platform/engine/Engine.h"
 
 namespace th {
@@ -86,10 +86,10 @@ public:
     DesktopSession(const AppOptions& options, DesktopWindow& window)
         : _options(options),
           _window(window),
-          _prefs(options.dataDir, _deviceLog),
+          _prefs(OpenPreferences(options, _deviceLog)),
           _haptics(options.hapticsLog, std::cout),
           _capture(_frame, _deviceLog),
-          _engine({&_prefs, &_haptics, &_capture}, options.seed),
+          _engine({_prefs.get(), &_haptics, &_capture}, options.seed),
           _interface(window.Handle(), window.GlContext()),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_deviceLog);
@@ -267,7 +267,7 @@ private:
     const AppOptions& _options;
     DesktopWindow& _window;
     DebugLog _deviceLog;
-    FilePreferencesStore _prefs;
+    std::unique_ptr<PreferencesStore> _prefs;
     ControllerHaptics _haptics;
     FrameTarget _frame;
     WindowCapture _capture;

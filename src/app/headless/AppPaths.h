@@ -22,7 +22,8 @@ std::filesystem::path ExecutablePath();
 std::filesystem::path DefaultDataDir();
 
 // Fills in the shipped scene and the save folder where the options leave them empty, and
-// creates the save folder. On failure `error` says what is missing, in one line.
+// creates the save folder and checks that files can be made in it (unless saving is off). On
+// failure `error` says what is missing, in one line.
 bool ResolveAppPaths(AppOptions& options, std::string& error);
 
 }  // namespace th

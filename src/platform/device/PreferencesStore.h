@@ -21,8 +21,9 @@ public:
     virtual void Flush() {}
 };
 
-// Test double: values in memory; counts saves so tests can see a write was followed by one.
-// Its DeleteAll saves at once, as the file store's does.
+// Values in memory only: the test double (it counts saves, so tests can see a write was followed by
+// one), and the store of a run with saving turned off. Its DeleteAll saves at once, as the file
+// store's does.
 class MemoryPreferencesStore final : public PreferencesStore {
 public:
     bool HasKey(const std::string& key) const override { return _values.count(key) != 0; }
