@@ -177,12 +177,7 @@ void FilePreferencesStore::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void FilePreferencesStore::Save() {
-    ReportFlushing();
-    try {
-        WriteAndReplace(true);
-    } catch (const std::exception& error) {
-        SaveFailed(error.what());
-    }
+    SaveValues(true);
 }
 
 // The backup and the spares go first: they hold the keys being deleted, and a damaged main file
@@ -197,17 +192,21 @@ void FilePreferencesStore::DeleteAll() {
                   "); it still holds the deleted values");
     }
     RemoveSpares();
-    ReportFlushing();
-    try {
-        WriteAndReplace(false);
-    } catch (const std::exception& error) {
-        SaveFailed(error.what());
-    }
+    SaveValues(false);
 }
 
 void FilePreferencesStore::Flush() {
     _flusher.Wait();
     ReportFlushing();
+}
+
+void FilePreferencesStore::SaveValues(bool keepPreviousAsBackup) {
+    ReportFlushing();
+    try {
+        WriteAndReplace(keepPreviousAsBackup);
+    } catch (const std::exception& error) {
+        SaveFailed(error.what());
+    }
 }
 
 bool FilePreferencesStore::CreateFolder() {
@@ -294,10 +293,10 @@ void FilePreferencesStore::AdoptMainFile(PreferencesReading& reading) {
 //      save ask. A file handed over while one is being flushed waits; a newer one replaces it.
 // Name changes in one folder reach the disk in the order they were made, so after a power loss the
 // folder holds the names as of some moment in this sequence, and in every one of those moments the
-// file at the backup's name (or, before it exists, at the main name) is one whose data is on the
-// disk. Where the file system cannot swap names, steps 2 and 3 are renames instead: the previous
-// main file becomes the backup first, then the new file takes the main name; a process killed in
-// between leaves only the backup, which is read at the next start.
+// file at the backup's name, once there is one, is one whose data is on the disk. Where the file system
+// cannot swap names, steps 2 and 3 are renames instead: the previous main file becomes the backup first, then
+// the new file takes the main name; a process killed in between leaves only the backup, which is read at the
+// next start.
 void FilePreferencesStore::WriteAndReplace(bool keepPreviousAsBackup) {
     const std::uint64_t generation = _generation + 1;
     Spare& spare = UsableSpare();

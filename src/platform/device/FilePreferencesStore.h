@@ -68,6 +68,7 @@ private:
     void ClearSpareNames();
     void Load();
     void AdoptMainFile(PreferencesReading& reading);
+    void SaveValues(bool keepPreviousAsBackup);
     void WriteAndReplace(bool keepPreviousAsBackup);
     Spare& UsableSpare();
     Previous PreviousMainFile(bool keepPreviousAsBackup);

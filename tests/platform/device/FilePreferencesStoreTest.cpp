@@ -758,7 +758,7 @@ std::vector<std::int32_t> ReadReports(int fd, bool first = false) {
 // returned, or the one being saved at the kill; never a torn file, never a warning but the one for
 // reading the backup, never the defaults once a save had returned.
 TEST_F(FilePreferencesStoreTest, KilledWhileSavingItLeavesTheLastSavedStateOrTheNext) {
-    constexpr int kKills = 200;
+    constexpr int kKills = 150;  // on each kind of file system
     constexpr int kKillsWhileStarting = 8;  // one in this many
     constexpr int kLongestWaitMicroseconds = 2000;
     std::mt19937 random(20240611);
