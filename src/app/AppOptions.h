@@ -11,6 +11,7 @@ struct AppOptions {
     std::string scenePath;  // empty: the shipped scene
     std::string assetDir;   // the game's assets folder; empty when it cannot be found
     std::string dataDir;    // empty: $XDG_DATA_HOME/timberhold, else ~/.local/share/timberhold
+    bool noSave = false;    // play without reading or writing the save folder
     std::uint64_t seed = 1;
     long frames = -1;           // stop after this many frames (-1: no limit)
     double seconds = -1;        // stop after this much simulated time, frames x step (-1: no limit)

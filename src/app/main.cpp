@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/SaveFolder.h"
 #ifdef TH_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
 #endif
@@ -89,6 +90,8 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_option(
         "--data-dir", options.dataDir,
         "Folder for saved progress (default: $XDG_DATA_HOME/timberhold or ~/.local/share/timberhold)");
+    app.add_flag("--no-save", options.noSave,
+                 "Play without reading or writing the save folder (for a second instance, say)");
     app.add_option("--step", options.step, "Frame time of a headless run in seconds (default 1/60)")
         ->check(kFinitePositive);
     app.add_option("--script", options.scriptPath, "JSON file of input events at given frames");
@@ -134,7 +137,8 @@ int RunWithoutWindow(th::AppOptions options) {
 
 int Run(th::AppOptions options) {
     std::string error;
-    if (!th::ResolveAppPaths(options, error)) {
+    th::SaveFolderLock lock;  // held until the run ends
+    if (!th::ResolveAppPaths(options, error) || (!options.noSave && !lock.Take(options.dataDir, error))) {
         std::cerr << "timberhold: " << error << '\n';
         return 1;
     }

@@ -17,10 +17,10 @@
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
-#include "platform/device/FilePreferencesStore.h"
 #include "platform/engine/Engine.h"
 
 namespace th {
@@ -84,10 +84,10 @@ public:
     DesktopSession(const AppOptions& options, DesktopWindow& window)
         : _options(options),
           _window(window),
-          _prefs(options.dataDir, _deviceLog),
+          _prefs(OpenPreferences(options, _deviceLog)),
           _haptics(options.hapticsLog, std::cout),
           _capture(_painter.Target(), _deviceLog),
-          _engine({&_prefs, &_haptics, &_capture}, options.seed),
+          _engine({_prefs.get(), &_haptics, &_capture}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_deviceLog);
@@ -257,7 +257,7 @@ private:
     const AppOptions& _options;
     DesktopWindow& _window;
     DebugLog _deviceLog;
-    FilePreferencesStore _prefs;
+    std::unique_ptr<PreferencesStore> _prefs;
     ControllerHaptics _haptics;
     WindowPainter _painter;
     WindowCapture _capture;

@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
-#include "platform/device/FilePreferencesStore.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
 #include "platform/engine/Engine.h"
@@ -187,13 +188,13 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
 
     DebugLog deviceLog;
     EchoTo(deviceLog, err);
-    FilePreferencesStore prefs(options.dataDir, deviceLog);
+    const std::unique_ptr<PreferencesStore> prefs = OpenPreferences(options, deviceLog);
     PrintingHaptics printingHaptics(out);
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
 
-    Engine engine({&prefs, &haptics, &capture}, options.seed);
+    Engine engine({prefs.get(), &haptics, &capture}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Report.h"
+#include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -107,6 +108,9 @@ void Engine::ReloadIfRequested() {
         return;
     }
     std::string name = std::exchange(_requestedScene, {});
+    // A reload happens behind a fade, so it is a good moment to wait for the saves to reach the
+    // disk: the progress of the play-through just ended then survives a power loss as well.
+    Prefs().Flush();
     std::string error;
     bool loaded;
     if (name == ActiveSceneName() && !_activeSceneText.empty()) {
