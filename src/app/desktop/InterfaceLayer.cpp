@@ -150,7 +150,7 @@ void InterfaceLayer::FitFont(int drawableHeight) {
 }
 
 void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight,
-                          float uiScale) {
+                          float uiScale, const Overlay& overlay) {
     _uiScale = uiScale > 0 ? uiScale : 1;
     _screenSize = {engine.Screen().width, engine.Screen().height};
     const std::vector<UiElement> elements = LayOutInterface(engine, camera);
@@ -172,6 +172,9 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
     const InterfacePainter painter{*ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0], _uiScale,
                                    _buttons.Pressed()};
     painter.Paint(elements);
+    if (overlay) {
+        overlay(*ImGui::GetForegroundDrawList(), *io.Fonts->Fonts[0]);
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

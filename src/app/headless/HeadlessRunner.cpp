@@ -4,6 +4,7 @@
 #include <csignal>
 #include <string>
 
+#include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/ScriptedInput.h"
@@ -192,8 +193,9 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
+    LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
-    Engine engine({&prefs, &haptics, &capture}, options.seed);
+    Engine engine({&prefs, &haptics, &capture, &ads}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Report.h"
+#include "platform/device/AdSdk.h"
 #include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +24,7 @@ Engine::Engine(DeviceServices services, std::uint64_t seed)
       _physics(std::make_unique<PhysicsWorld>()),
       _navigation(std::make_unique<NavigationWorld>(*this)) {
     RegisterPlatformComponents(_componentTypes);
+    _services.ads->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -31,6 +33,7 @@ Engine::~Engine() {
     }
     RemovePending();
     SetTemplates({});
+    _services.ads->Detach();
 }
 
 // ---- Scenes ----
@@ -130,6 +133,7 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
     _clock.BeginFrame(unscaledDelta);
     _input.Sample();
+    _services.ads->BeginFrame();
     std::vector<std::function<void()>> notifications;
     notifications.swap(_notifications);
     for (auto& notify : notifications) {
