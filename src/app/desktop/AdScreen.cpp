@@ -262,6 +262,11 @@ void AdScreen::PaintShow(ImDrawList& list, ImFont& font, Vec2 screenSize) const 
         line = "You can close this in " + SecondsLeft(length, elapsed) + " s";
     }
     CentredText(list, font, line, 16 * pt, layout.countdown, screenSize.x * 0.9f, kPaper);
+    if (rewarded && !show->rewarded) {
+        CentredText(list, font, "Closing it now earns nothing", 12 * pt,
+                    {layout.countdown.x, layout.countdown.y + 22 * pt}, screenSize.x * 0.9f,
+                    {0.6f, 0.62f, 0.66f, 1});
+    }
 }
 
 }  // namespace th
