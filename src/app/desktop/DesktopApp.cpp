@@ -12,11 +12,9 @@
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameTarget.h"
-#include "app/desktop/GlRenderer.h"
 #include "app/desktop/InterfaceLayer.h"
-#include "app/desktop/SceneBatcher.h"
 #include "app/desktop/WindowCapture.h"
+#include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
@@ -104,10 +102,10 @@ public:
           _deviceLog(StandardErrorLog()),
           _prefs(options.dataDir, _deviceLog),
           _haptics(options.hapticsLog, std::cout),
-          _capture(_frame, _deviceLog),
+          _capture(_painter.Target(), _deviceLog),
           _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
           _engine({&_prefs, &_haptics, &_capture, &_ads}, options.seed),
-          _interface(window.Handle(), window.GlContext()),
+          _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
@@ -128,7 +126,7 @@ public:
         if (!_options.scriptPath.empty() && !(_script = ScriptedInput::Load(_options.scriptPath, error))) {
             return false;
         }
-        if (!_renderer.Init(error)) {
+        if (!_painter.Init(error)) {
             return false;
         }
         UpdateScreen();
@@ -251,20 +249,13 @@ private:
 
     void Render(float gameDelta) {
         PixelSize drawable = _window.DrawableSize();
-        if (!_frame.Resize(drawable.width, drawable.height)) {
+        const auto paintAds = [this](ImDrawList& list, ImFont& font) {
+            _adScreen.Paint(list, font, ScreenSize());
+        };
+        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintAds)) {
             _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
         }
-        float aspect = static_cast<float>(drawable.width) /
-                       static_cast<float>(drawable.height > 0 ? drawable.height : 1);
-        _batcher.Build(_engine, gameDelta, aspect, _batch);
-        _renderer.Upload(_batch);
-        _frame.BeginWorld();
-        _renderer.Draw(_batch);
-        _frame.BeginInterface();
-        _interface.Draw(
-            _engine, _batch.camera, drawable.width, drawable.height, 1.0f,
-            [this](ImDrawList& list, ImFont& font) { _adScreen.Paint(list, font, ScreenSize()); });
-        _frame.PresentToWindow(drawable.width, drawable.height);
+        _painter.Target().PresentToWindow(drawable.width, drawable.height);
         _window.Present();
     }
 
@@ -297,16 +288,13 @@ private:
     DebugLog _deviceLog;
     FilePreferencesStore _prefs;
     ControllerHaptics _haptics;
-    FrameTarget _frame;
+    WindowPainter _painter;
     WindowCapture _capture;
     LocalAdNetwork _ads;
     Engine _engine;
     InterfaceLayer _interface;
     AdScreen _adScreen;
     DesktopInput _input;
-    GlRenderer _renderer;
-    SceneBatcher _batcher;
-    FrameBatch _batch;
     std::optional<ScriptedInput> _script;
     std::optional<AutoplayBot> _bot;
     DumpSchedule _dumps;

@@ -1,36 +1,29 @@
-// The house ad network in a real window: a rewarded ad asked for from the game's interface covers
-// the window while the game holds still; closed early it earns nothing, watched to the end it
-// earns the reward; the banner is a strip at the bottom centre with the interface above it.
+// The house ad network in a real window, painted by the window's own painter: a rewarded ad asked for from
+// the game's interface covers the window while the game holds still; closed early it earns nothing, watched
+// to the end it earns the reward; the banner is a strip at the bottom centre with the interface above it.
+// With TH_TEST_PICTURES set to a folder, the frames the checks look at are saved there as PNGs.
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
 #include "app/desktop/AdScreen.h"
-#include "app/desktop/CameraView.h"
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameTarget.h"
-#include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/PngFile.h"
+#include "app/desktop/WindowFixture.h"
+#include "app/desktop/WindowPainter.h"
 #include "platform/core/DebugLog.h"
 #include "platform/device/LocalAdNetwork.h"
-#include "platform/presentation/Camera.h"
 #include "platform/ui/Button.h"
 #include "support/AdRecorder.h"
 #include "support/TestEngine.h"
-#include "support/VirtualDisplay.h"
 
 namespace th {
 namespace {
@@ -38,8 +31,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-namespace fs = std::filesystem;
-
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr Vec2 kScreen{kWidth, kHeight};
 constexpr float kFrame = 0.25f;
 constexpr float kRewardedSeconds = 4;
 // On the 540x960 window a point is 1.5 pixels: the close button spans x 384..519, y 21..75, and
@@ -50,7 +44,6 @@ constexpr int kBannerRows = 75;
 const AdDeployment kDeployment{"LocalTestKey" + std::string(74, 'x'), "10ca1ad000000b01", "10ca1ad000000a02",
                                "10ca1ad000000a03"};
 constexpr Color kBannerBackground{1, 0, 1, 1};
-constexpr Color kSky{0.3f, 0.5f, 0.8f, 1};
 
 // The game's side, as small as will do: starts the network, keeps a rewarded ad loaded, shows
 // it when asked and puts up the banner.
@@ -96,6 +89,24 @@ Rgb Byte(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b)};
 }
 
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int Count(Rgb colour) const {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                count += At(x, y) == colour;
+            }
+        }
+        return count;
+    }
+};
+
 HouseAdSettings PlayerWatches() {
     return {.latency = 0.5f,
             .fillRate = 1,
@@ -105,25 +116,26 @@ HouseAdSettings PlayerWatches() {
             .watch = AdWatch::Player};
 }
 
-class AdScreenWindowTest : public ::testing::Test {
+class AdScreenWindowTest : public WindowFixture {
 protected:
     AdScreenWindowTest() : network(HouseAdSetup{kDeployment, PlayerWatches()}, 1, log), t(1, &network) {}
 
     void SetUp() override {
-        const VirtualDisplay& display = VirtualDisplay::Get();
-        if (!display.IsAvailable()) {
-            GTEST_SKIP() << "no display for a window: " << display.WhyMissing();
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        const PixelSize drawable = window->DrawableSize();
+        if (drawable.width != kWidth || drawable.height != kHeight) {
+            GTEST_SKIP() << "the display shrank the window to " << drawable.width << "x" << drawable.height;
+        }
+        painter = std::make_unique<WindowPainter>();
         std::string error;
-        window = DesktopWindow::Open(AppOptions{}, error);
-        ASSERT_TRUE(window) << error;
-        ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext());
-        frame = std::make_unique<FrameTarget>();
+        ASSERT_TRUE(painter->Init(error)) << error;
 
         // A green Play button stands at the bottom edge of the interface; Watch Ad near the top.
-        t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        t.Load(R"({"environment": {"skyTop": "#203040", "skyHorizon": "#203040", "fogColor": "#203040"},
+            "objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
             {"name": "WatchAd", "components": [{"type": "Button", "label": "WATCH AD", "size": [500, 160],
                 "anchor": [0.5, 0.2]}]},
             {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [600, 200],
@@ -137,23 +149,14 @@ protected:
         ASSERT_TRUE(caller->IsReady());
         recorder->Take();
     }
-    // SDL's video stays up for the rest of the test program (see InterfaceWindowTest).
     void TearDown() override {
-        frame.reset();
-        ui.reset();
-        window.reset();
-        if (!shots.empty()) {
-            fs::remove_all(shots);
-        }
+        painter.reset();
+        WindowFixture::TearDown();
     }
 
-    Vec2 ScreenSize() const {
-        const PixelSize drawable = window->DrawableSize();
-        return {static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
-    }
     // What the window loop does with an event.
     void Feed(const SDL_Event& event) {
-        if (!adScreen.HandleEvent(event, ScreenSize(), window->PixelRatio())) {
+        if (!adScreen.HandleEvent(event, kScreen, window->PixelRatio())) {
             ui->HandleEvent(event);
             input.HandleEvent(event, t.engine, *ui, window->PixelRatio());
         }
@@ -174,77 +177,49 @@ protected:
             t.Step(1, kFrame);
             input.EndFrame(t.engine);
         }
-        Draw();
-    }
-    void Draw() {
-        const Vec2 size = ScreenSize();
         ScreenInfo& screen = t.engine.Screen();
-        screen.width = size.x;
-        screen.height = size.y;
+        screen.width = kWidth;
+        screen.height = kHeight;
         adScreen.KeepClear(screen);
-        const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-        ASSERT_TRUE(frame->Resize(width, height));
-        frame->BeginWorld();
-        glClearColor(kSky.r, kSky.g, kSky.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        frame->BeginInterface();
-        const CameraView camera = CameraView::Of(Camera::Main(t.engine), size.x / size.y);
-        ui->Draw(t.engine, camera, width, height, 1,
-                 [&](ImDrawList& list, ImFont& font) { adScreen.Paint(list, font, size); });
-        frame->PresentToWindow(width, height);
-        window->Present();
+        EXPECT_TRUE(painter->Paint(t.engine, *ui, 0, kWidth, kHeight, [this](ImDrawList& list, ImFont& font) {
+            adScreen.Paint(list, font, kScreen);
+        }));
     }
 
-    // The finished frame, saved as a screenshot too.
-    std::vector<std::uint8_t> Screenshot(const std::string& name) {
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(frame->ReadFinished(rgba));
-        if (shots.empty()) {
-            shots = fs::temp_directory_path() / ("th-ad-screen-" + std::to_string(::getpid()));
+    // The finished frame; with TH_TEST_PICTURES set to a folder, saved there too.
+    Picture Shot(const std::string& saveAs) {
+        Picture picture;
+        EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
+        if (const char* folder = std::getenv("TH_TEST_PICTURES")) {
+            std::string error;
+            WritePng(std::string(folder) + "/" + saveAs + ".png", kWidth, kHeight, picture.rgba, error);
         }
-        std::string error;
-        EXPECT_TRUE(WritePng((shots / name).string(), frame->Width(), frame->Height(), rgba, error)) << error;
-        return rgba;
-    }
-    Rgb Pixel(const std::vector<std::uint8_t>& rgba, int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * frame->Width() + x) * 4;
-        return {rgba[at], rgba[at + 1], rgba[at + 2]};
-    }
-    int Count(const std::vector<std::uint8_t>& rgba, Rgb colour) const {
-        int count = 0;
-        for (int y = 0; y < frame->Height(); ++y) {
-            for (int x = 0; x < frame->Width(); ++x) {
-                count += Pixel(rgba, x, y) == colour;
-            }
-        }
-        return count;
+        return picture;
     }
 
     DebugLog log;
     LocalAdNetwork network;
     TestEngine t;
     AdScreen adScreen{network};
-    std::unique_ptr<DesktopWindow> window;
-    std::unique_ptr<InterfaceLayer> ui;
-    std::unique_ptr<FrameTarget> frame;
+    std::unique_ptr<WindowPainter> painter;
     DesktopInput input;
     RewardedAdCaller* caller = nullptr;
     AdRecorder* recorder = nullptr;
-    fs::path shots;
 };
 
 TEST_F(AdScreenWindowTest, ARewardedAdCoversTheGameAndPaysOnlyWhenWatchedToTheEnd) {
     const Rgb playGreen = Byte({0, 1, 0, 1});
-    ASSERT_GT(Count(Screenshot("game.png"), playGreen), 1000) << "the game's Play button is on screen";
+    ASSERT_GT(Shot("ad-game").Count(playGreen), 1000) << "the game's Play button is on screen";
 
     TapWatchAd();
     ASSERT_TRUE(adScreen.IsCovering());
     const std::uint64_t framesBefore = t.engine.Time().FrameCount();
     Frame();
-    const std::vector<std::uint8_t> covered = Screenshot("rewarded-ad.png");
-    EXPECT_EQ(Count(covered, playGreen), 0) << "the ad covers the whole window";
-    EXPECT_GT(Count(covered, Byte({0.06f, 0.08f, 0.11f, 1})), 540 * 960 / 10) << "the ad's own backdrop";
-    EXPECT_EQ(Pixel(covered, 270, 480), Byte({0.20f, 0.55f, 0.30f, 1})) << "the house card in the middle";
+    const Picture covered = Shot("ad-rewarded");
+    EXPECT_EQ(covered.Count(playGreen), 0) << "the ad covers the whole window";
+    EXPECT_GT(covered.Count(Byte({0.06f, 0.08f, 0.11f, 1})), kWidth * kHeight / 10)
+        << "the ad's own backdrop";
+    EXPECT_EQ(covered.At(270, 480), Byte({0.20f, 0.55f, 0.30f, 1})) << "the house card in the middle";
 
     // Closed a second before the reward: nothing earned.
     for (float watched = kFrame; watched < kRewardedSeconds - 1; watched += kFrame) {
@@ -268,7 +243,7 @@ TEST_F(AdScreenWindowTest, ARewardedAdCoversTheGameAndPaysOnlyWhenWatchedToTheEn
     for (float watched = kFrame; watched < kRewardedSeconds; watched += kFrame) {
         Frame();
     }
-    Screenshot("rewarded-ad-watched.png");
+    Shot("ad-rewarded-watched");
     Tap({kCloseX, kCloseY});
     Frame();
     EXPECT_THAT(recorder->Take(),
@@ -277,20 +252,20 @@ TEST_F(AdScreenWindowTest, ARewardedAdCoversTheGameAndPaysOnlyWhenWatchedToTheEn
 }
 
 TEST_F(AdScreenWindowTest, TheBannerIsAStripAtTheBottomCentreAndTheInterfaceStaysAboveIt) {
-    const std::vector<std::uint8_t> shot = Screenshot("banner.png");
-    const int bottom = frame->Height() - 1;
+    const Picture shot = Shot("ad-banner");
+    const int bottom = kHeight - 1;
     const int middle = bottom - kBannerRows / 2;
     // The house banner is 480 pixels wide, centred: x 30..509; the text keeps off its ends.
     for (int x : {35, 504}) {
-        EXPECT_EQ(Pixel(shot, x, middle), Byte({0.93f, 0.76f, 0.36f, 1})) << "the house banner at x " << x;
+        EXPECT_EQ(shot.At(x, middle), Byte({0.93f, 0.76f, 0.36f, 1})) << "the house banner at x " << x;
     }
     for (int x : {20, 519}) {
-        EXPECT_EQ(Pixel(shot, x, middle), Byte(kBannerBackground)) << "the strip's background at x " << x;
+        EXPECT_EQ(shot.At(x, middle), Byte(kBannerBackground)) << "the strip's background at x " << x;
     }
-    EXPECT_EQ(Pixel(shot, 2, bottom), Byte(kBannerBackground));
-    EXPECT_EQ(Pixel(shot, 2, bottom - kBannerRows + 1), Byte(kBannerBackground)) << "the strip's top row";
-    EXPECT_NE(Pixel(shot, 2, bottom - kBannerRows), Byte(kBannerBackground)) << "and no more than the strip";
-    EXPECT_LE(t.Get<Button>("Play").ScreenRect().max.y, static_cast<float>(frame->Height() - kBannerRows))
+    EXPECT_EQ(shot.At(2, bottom), Byte(kBannerBackground));
+    EXPECT_EQ(shot.At(2, bottom - kBannerRows + 1), Byte(kBannerBackground)) << "the strip's top row";
+    EXPECT_NE(shot.At(2, bottom - kBannerRows), Byte(kBannerBackground)) << "and no more than the strip";
+    EXPECT_LE(t.Get<Button>("Play").ScreenRect().max.y, static_cast<float>(kHeight - kBannerRows))
         << "the button at the interface's bottom edge stands above the banner";
 }
 
