@@ -36,6 +36,11 @@ float PointSize(Vec2 screen) {
     return std::min(screen.x / 360.0f, screen.y / 640.0f);
 }
 
+// A phone banner's 50 points.
+float BannerStripHeight(Vec2 screen) {
+    return 50 * PointSize(screen);
+}
+
 // Where the parts of a full-screen ad go, in screen pixels.
 struct ShowLayout {
     Rect close;
@@ -81,10 +86,6 @@ std::string SecondsLeft(float length, float elapsed) {
 
 }  // namespace
 
-float BannerStripHeight(Vec2 screenSize) {
-    return 50 * PointSize(screenSize);
-}
-
 bool AdScreen::IsCovering() const {
     return _network.ShowOnScreen() != nullptr;
 }
@@ -97,13 +98,15 @@ void AdScreen::KeepClear(ScreenInfo& screen) const {
 
 // ---- The viewer ----
 
+// The countdown starts with the first Advance of a show; until then the show is new.
+float AdScreen::Elapsed() const {
+    const LocalAdNetwork::Show* show = _network.ShowOnScreen();
+    return show && show->number == _countedShow ? _elapsed : 0;
+}
+
 bool AdScreen::IsClosable() const {
     const LocalAdNetwork::Show* show = _network.ShowOnScreen();
-    if (!show) {
-        return false;
-    }
-    const float elapsed = show->number == _countedShow ? _elapsed : 0;
-    return show->format == AdFormat::Rewarded || elapsed >= _network.Length(show->format);
+    return show && (show->format == AdFormat::Rewarded || Elapsed() >= _network.Length(show->format));
 }
 
 AdScreen::Target AdScreen::TargetAt(Vec2 point, Vec2 screenSize) const {
@@ -222,7 +225,7 @@ void AdScreen::PaintShow(ImDrawList& list, ImFont& font, Vec2 screenSize) const 
     const float pt = PointSize(screenSize);
     const ShowLayout layout = LayOutShow(screenSize);
     const HouseCard& card = kCards[show->number % std::size(kCards)];
-    const float elapsed = show->number == _countedShow ? _elapsed : 0;
+    const float elapsed = Elapsed();
     const float length = _network.Length(show->format);
     const bool rewarded = show->format == AdFormat::Rewarded;
 

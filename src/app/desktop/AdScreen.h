@@ -44,6 +44,8 @@ public:
 
 private:
     enum class Target { None, Card, Close };
+    // Seconds the show on screen has been watched.
+    float Elapsed() const;
     bool IsClosable() const;
     Target TargetAt(Vec2 point, Vec2 screenSize) const;
     void Press(Vec2 point, Vec2 screenSize);
@@ -56,9 +58,5 @@ private:
     float _elapsed = 0;
     Target _pressed = Target::None;
 };
-
-// The banner strip's height on a screen of this size: a phone banner's 50 points, a point being
-// the 360th of the screen's width or the 640th of its height, whichever is less.
-float BannerStripHeight(Vec2 screenSize);
 
 }  // namespace th

@@ -8,7 +8,7 @@ namespace th {
 
 // The look of the scene as a whole, set by the scene file and by the level's own components.
 struct SceneEnvironment {
-    std::string skyName = "day";  // the sky material's name
+    std::string skyName = "day";          // the sky material's name
     Color skyTop{0.36f, 0.62f, 0.93f, 1};
     Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
     Color fogColor{0.75f, 0.85f, 0.95f, 1};

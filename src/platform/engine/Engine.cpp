@@ -133,6 +133,7 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
     _clock.BeginFrame(unscaledDelta);
     _input.Sample();
+    // Step 2: the ad SDK queues what has come due by now, then every queued notification goes out.
     _services.ads->BeginFrame();
     std::vector<std::function<void()>> notifications;
     notifications.swap(_notifications);
