@@ -45,8 +45,6 @@ public:
     void ShowAd(AdFormat format, const std::string& adUnitId) override;
     void BeginFrame() override;
 
-    bool IsSwitchedOff() const { return _switchedOff; }
-    const HouseAdSettings& Settings() const { return _settings; }
     // Seconds a full-screen ad of the format lasts: an interstitial can be closed after them, a
     // rewarded ad earns its reward at their end.
     float Length(AdFormat format) const;

@@ -271,7 +271,6 @@ TEST(LocalAdNetwork, SwitchedOffItFailsEveryLoadAndShowAndShowsNoBanner) {
     TestEngine t(1, &off);
     AdRecorder& recorder = t.engine.CreateObject("Recorder").AddComponent<AdRecorder>();
     const AdDeployment& none = off.Deployment();
-    EXPECT_TRUE(off.IsSwitchedOff());
     EXPECT_EQ(none.sdkKey, "");
 
     off.SetSdkKey(none.sdkKey);
