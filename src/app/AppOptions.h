@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/device/HouseAdSettings.h"
 
 namespace th {
 
@@ -25,6 +28,12 @@ struct AppOptions {
     int width = 540;             // the window, or the screen the interface is laid out for when headless
     int height = 960;
     bool hapticsLog = false;
+    // The house ad network: overrides of its settings file, and who answers its full-screen ads
+    // in a headless run (in a window the player does).
+    std::optional<float> adsFill;
+    std::optional<float> adsDisplayFail;
+    std::optional<float> adsLatency;
+    AdWatch adsWatch = AdWatch::Watch;
 };
 
 }  // namespace th

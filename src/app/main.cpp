@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -58,6 +59,23 @@ const CLI::Validator kFinitePositive(
     },
     "NUMBER>0");
 
+const CLI::Validator kRate(
+    [](std::string& text) {
+        double value = 0;
+        return ReadFinite(text, value) && value >= 0 && value <= 1 ? std::string()
+                                                                   : "must be a number from 0 to 1";
+    },
+    "RATE");
+
+// Kept as a float, as the network's times are.
+const CLI::Validator kFloatSeconds(
+    [](std::string& text) {
+        double value = 0;
+        return ReadFinite(text, value) && value >= 0 && value <= FLT_MAX ? std::string()
+                                                                         : "must be a number of at least 0";
+    },
+    "SECONDS");
+
 // "540x960" into a width and a height.
 bool ParseSize(const std::string& text, th::AppOptions& options) {
     std::smatch match;
@@ -72,6 +90,36 @@ bool ParseSize(const std::string& text, th::AppOptions& options) {
     options.width = width;
     options.height = height;
     return true;
+}
+
+// The house ad network's fault injection: its settings file's rates and latency, and who answers
+// a full-screen ad when there is no player to.
+void DescribeAdOptions(CLI::App& app, th::AppOptions& options, CLI::Option* headless) {
+    app.add_option_function<float>(
+           "--ads-fill", [&options](const float& rate) { options.adsFill = rate; },
+           "Share of ad loads that get an ad, 0 to 1 (default: the ad network's settings file)")
+        ->check(kRate);
+    app.add_option_function<float>(
+           "--ads-display-fail", [&options](const float& rate) { options.adsDisplayFail = rate; },
+           "Share of ad shows that fail to display, 0 to 1 (default: the ad network's settings file)")
+        ->check(kRate);
+    app.add_option_function<float>(
+           "--ads-latency", [&options](const float& seconds) { options.adsLatency = seconds; },
+           "Seconds of run time before the ad network answers (default: its settings file)")
+        ->check(kFloatSeconds);
+    app.add_option_function<std::string>(
+           "--ads-watch",
+           [&options](const std::string& name) {
+               std::optional<th::AdWatch> watch = th::AdWatchNamed(name);
+               if (!watch) {
+                   throw CLI::ValidationError("--ads-watch",
+                                              "expected watch, cancel, click, fail-display or never");
+               }
+               options.adsWatch = *watch;
+           },
+           "Headless only: how every full-screen ad is answered, watch (default), cancel, click, "
+           "fail-display or never")
+        ->needs(headless);
 }
 
 void DescribeOptions(CLI::App& app, th::AppOptions& options) {
@@ -116,6 +164,7 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
         "Window size, or the screen the interface is laid out for when headless, as WIDTHxHEIGHT "
         "(default 540x960)");
     app.add_flag("--haptics-log", options.hapticsLog, "Print every haptic pulse as a JSON line");
+    DescribeAdOptions(app, options, headless);
 }
 
 int UsageError(const CLI::App& app, const std::string& problem) {

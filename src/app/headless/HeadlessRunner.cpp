@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/SaveFolder.h"
@@ -193,8 +194,9 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
+    LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
-    Engine engine({prefs.get(), &haptics, &capture}, options.seed);
+    Engine engine({prefs.get(), &haptics, &capture, &ads}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -34,6 +34,9 @@ th::Haptics& Component::Haptics() const {
 ScreenCapture& Component::Capture() const {
     return World().Capture();
 }
+AdSdk& Component::Ads() const {
+    return World().Ads();
+}
 DebugLog& Component::Log() const {
     return World().Log();
 }

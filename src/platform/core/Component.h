@@ -9,6 +9,7 @@
 
 namespace th {
 
+class AdSdk;
 class Collider;
 class DebugLog;
 class Fields;
@@ -60,6 +61,7 @@ public:
     PreferencesStore& Prefs() const;
     th::Haptics& Haptics() const;
     ScreenCapture& Capture() const;
+    AdSdk& Ads() const;
     DebugLog& Log() const;
     RandomSource& Random() const;
 

@@ -8,6 +8,7 @@
 
 namespace th {
 
+class AdSdk;
 class Component;
 class ComponentIndex;
 class ComponentRegistry;
@@ -45,6 +46,7 @@ public:
     virtual PreferencesStore& Prefs() = 0;
     virtual th::Haptics& Haptics() = 0;
     virtual ScreenCapture& Capture() = 0;
+    virtual AdSdk& Ads() = 0;
     virtual SequenceScheduler& Sequences() = 0;
     virtual SceneEnvironment& Environment() = 0;
     virtual ScreenInfo& Screen() = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Report.h"
+#include "platform/device/AdSdk.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -24,6 +25,7 @@ Engine::Engine(DeviceServices services, std::uint64_t seed)
       _physics(std::make_unique<PhysicsWorld>()),
       _navigation(std::make_unique<NavigationWorld>(*this)) {
     RegisterPlatformComponents(_componentTypes);
+    _services.ads->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -32,6 +34,7 @@ Engine::~Engine() {
     }
     RemovePending();
     SetTemplates({});
+    _services.ads->Detach();
 }
 
 // ---- Scenes ----
@@ -134,6 +137,8 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
     _clock.BeginFrame(unscaledDelta);
     _input.Sample();
+    // Step 2: the ad SDK queues what has come due by now, then every queued notification goes out.
+    _services.ads->BeginFrame();
     std::vector<std::function<void()>> notifications;
     notifications.swap(_notifications);
     for (auto& notify : notifications) {

@@ -22,6 +22,7 @@
 
 namespace th {
 
+class AdSdk;
 class Component;
 class Haptics;
 class NavigationWorld;
@@ -34,6 +35,7 @@ struct DeviceServices {
     PreferencesStore* prefs = nullptr;
     th::Haptics* haptics = nullptr;
     ScreenCapture* capture = nullptr;
+    AdSdk* ads = nullptr;
 };
 
 // One running game world: its objects, frame loop, time, sequences, physics and navigation.
@@ -85,6 +87,7 @@ public:
     PreferencesStore& Prefs() override { return *_services.prefs; }
     th::Haptics& Haptics() override { return *_services.haptics; }
     ScreenCapture& Capture() override { return *_services.capture; }
+    AdSdk& Ads() override { return *_services.ads; }
     SequenceScheduler& Sequences() override { return _sequences; }
     const ObjectRegistry& Registry() const override { return _registry; }
     SceneEnvironment& Environment() override { return _environment; }
