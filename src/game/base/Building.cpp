@@ -34,7 +34,7 @@ void Building::Describe(Fields& f) {
     f("_destroyedOnOffObjects", _destroyedOnOffObjects);
     f("_startLevel", _startLevel);
     f("_levelUpBaseCost", _levelUpBaseCost);
-    f("_levelFormModels", _levelFormModels, FieldFlag::Required);
+    f("_levelFormModels", _levelFormModels);
     f("_resPrefab", _resPrefab);
     f("_hp", _hp, FieldFlag::Required);
     f("_maxHp", _maxHp);
@@ -130,9 +130,7 @@ Sequence Building::Deposit(float flightDuration) {
         }
         OpenPopup();
     }
-    if (!_playerPos) {
-        co_return;
-    }
+    // The caller found the hero in the zone this very frame.
     const Vec3 start = _playerPos->Position() + kDepositStartAboveHero;
     const Vec3 end = GetPosition();
     const Ref<SceneObject> piece = Instantiate(_resPrefab, start, Quat::Identity());

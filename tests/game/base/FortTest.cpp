@@ -137,6 +137,8 @@ TEST(GateOpenCloseController, OnlyTheHeroOpensTheLeafAndOnlyOnComingInWhileAutoO
     moveHero({0, 0, 0});
     EXPECT_TRUE(leaf.IsOpen());
     EXPECT_TRUE(t.Get<Animator>("Leaf").GetBool("IsOpen")) << "the open state is the animator's parameter";
+    t.StepSeconds(1);
+    EXPECT_GT(Child(t.Find("Leaf"), "Panel").Transform().Position().z, 1.5f) << "swung open inwards";
     moveHero({0, 0, 10});
     EXPECT_FALSE(leaf.IsOpen());
 
@@ -149,6 +151,9 @@ TEST(GateOpenCloseController, OnlyTheHeroOpensTheLeafAndOnlyOnComingInWhileAutoO
     moveHero({0, 0, 10});
     moveHero({0, 0, 0});
     EXPECT_TRUE(leaf.IsOpen());
+    leaf.Close();
+    t.StepSeconds(1);
+    EXPECT_NEAR(Child(t.Find("Leaf"), "Panel").Transform().Position().z, 0, 1e-3f) << "and shut";
 }
 
 }  // namespace
