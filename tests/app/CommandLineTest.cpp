@@ -171,7 +171,8 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
     };
     for (const BadCommandLine& row : cases) {
         SCOPED_TRACE(row.args);
-        Outcome run = Timberhold(row.args);
+        // Some of these would play for days if they were let through.
+        Outcome run = Timberhold(row.args, "timeout -s KILL 60");
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_THAT(run.err, AllOf(StartsWith("timberhold: "), HasSubstr(row.problem),
                                    HasSubstr("Usage: timberhold")));

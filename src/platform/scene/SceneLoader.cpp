@@ -1016,7 +1016,7 @@ private:
             fields.Take("type");
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
-            CheckNavigationFit(*component.component, component.at);
+            RefuseOversizedNavigation(*component.component, component.at);
         }
         for (auto& child : node.children) {
             ApplyFields(*child, inside);
@@ -1026,18 +1026,18 @@ private:
             JsonFields fields(*change.json, change.at, resolver, Required::AlreadyGiven);
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
-            CheckNavigationFit(*component.component, change.at);
+            RefuseOversizedNavigation(*component.component, change.at);
         }
     }
 
     // Obstacles and agents are refused at the field that makes them larger than the navigation
-    // can hold (see th::CheckNavigationFit); an obstacle is measured as its object scales it.
-    void CheckNavigationFit(const Component& component, const Place& at) const {
+    // can hold (see CheckNavigationFit); an obstacle is measured as its object scales it.
+    void RefuseOversizedNavigation(const Component& component, const Place& at) const {
         std::string problem;
         if (const auto* obstacle = dynamic_cast<const NavObstacle*>(&component)) {
             const Vec3 scale = obstacle->Transform().LossyScale();
             const Vec3 size = Scale(obstacle->Size(), scale);
-            if (!th::CheckNavigationFit(std::abs(size.x), std::abs(size.z), *_navigation, problem)) {
+            if (!CheckNavigationFit(std::abs(size.x), std::abs(size.z), *_navigation, problem)) {
                 const bool scaled = scale.x != 1 || scale.z != 1;
                 at.Key("size").Fail(
                     std::string(scaled ? "the obstacle as its object scales it" : "the obstacle") + " is " +
@@ -1045,7 +1045,7 @@ private:
             }
         } else if (const auto* agent = dynamic_cast<const NavAgent*>(&component)) {
             const float across = 2 * agent->Radius();
-            if (!th::CheckNavigationFit(across, across, *_navigation, problem)) {
+            if (!CheckNavigationFit(across, across, *_navigation, problem)) {
                 at.Key("radius").Fail("the agent is " + problem);
             }
         }
