@@ -2,6 +2,7 @@
 
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
+#include "game/forest/ForestReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
@@ -10,6 +11,7 @@ void ReportGame(World& world, Report& out) {
     out = Report::Object();
     ReportFlow(world, out);
     ReportCharacters(world, out);
+    ReportForest(world, out);
 }
 
 }  // namespace th
