@@ -49,6 +49,9 @@ public:
     int GetLevelMoney() const { return _levelMoney; }
     int GetWoodCount() const { return _woodCount; }
     float GetLevelNumber() const { return static_cast<float>(_levelNumber); }
+    // What the current wave's raiders and soldiers were given to attack; null before a wave.
+    SharedTargetList GetEnemyTargets() const { return _enemyTargets; }
+    SharedTargetList GetAllyTargets() const { return _allyTargets; }
 
     // Commands. Amounts are not checked: the callers test the counters before they spend.
     void AddWood(int value);
