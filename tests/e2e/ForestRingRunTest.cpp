@@ -106,9 +106,11 @@ RingRun RunTheRing() {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "walk.json") << HeroWalk();
-    const std::string command = "cd '" + folder.string() + "' && '" TH_BINARY "' --headless --scene '" TH_SOURCE_DIR
-                                "/tests/e2e/fixtures/forest_ring.scene.json' --script walk.json --data-dir data "
-                                "--dump-state --dump-interval 0.5 --seconds 80 >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + folder.string() +
+        "' && '" TH_BINARY "' --headless --scene '" TH_SOURCE_DIR
+        "/tests/e2e/fixtures/forest_ring.scene.json' --script walk.json --data-dir data "
+        "--dump-state --dump-interval 0.5 --seconds 80 >out.txt 2>err.txt";
     RingRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -21,8 +21,8 @@ inline std::string ForestScene(const std::vector<std::string>& objects, const st
 }
 
 // A placed copy of the template `templateName`; `set` is the placement's "set" object, if any.
-inline std::string Placed(const std::string& templateName, const std::string& name, const std::string& position,
-                          const std::string& set = "") {
+inline std::string Placed(const std::string& templateName, const std::string& name,
+                          const std::string& position, const std::string& set = "") {
     return R"({"template": ")" + templateName + R"(", "name": ")" + name + R"(", "position": )" + position +
            (set.empty() ? "" : R"(, "set": )" + set) + "}";
 }

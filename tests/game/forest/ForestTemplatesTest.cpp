@@ -18,8 +18,8 @@ namespace {
 
 TEST(ForestTemplates, TheFileStandsOnItsOwnAndEveryTemplateComesToLifeQuietly) {
     TestEngine t;
-    t.Load(R"({"import": [")" + std::string(TH_SOURCE_DIR) + R"(/assets/templates/forest.json"], "objects": [)" +
-           Floor() + "]}");
+    t.Load(R"({"import": [")" + std::string(TH_SOURCE_DIR) +
+           R"(/assets/templates/forest.json"], "objects": [)" + Floor() + "]}");
     struct Expected {
         const char* name;
         bool (*has)(const SceneObject&);
@@ -30,7 +30,8 @@ TEST(ForestTemplates, TheFileStandsOnItsOwnAndEveryTemplateComesToLifeQuietly) {
         {"krone_round", [](const SceneObject& o) { return o.Components().size() > 0; }},
         {"krone_pine", [](const SceneObject& o) { return o.Components().size() > 0; }},
         {"wood", [](const SceneObject& o) { return o.GetComponent<Wood>() && o.GetComponent<RigidBody>(); }},
-        {"coin", [](const SceneObject& o) { return o.GetComponent<GoldMoney>() && o.GetComponent<RigidBody>(); }},
+        {"coin",
+         [](const SceneObject& o) { return o.GetComponent<GoldMoney>() && o.GetComponent<RigidBody>(); }},
         {"wood_label", [](const SceneObject& o) { return o.GetComponent<AddResLog>() != nullptr; }},
     };
     for (const Expected& e : templates) {

@@ -68,8 +68,8 @@ TEST(Pickup, TakenByAHeroStandingOnItOnceOlderThanTheTakeDelay) {
         {"wood, an age of exactly the delay is not past it",
          Wood("Piece", kBesideTheHero, R"("_takeDelay": 0.5, "_collectAnimDuration": 0.5)"), 2},
         {"a coin", Coin("Piece", "[0.8, 0.04, 0]", R"("_takeDelay": 1, "_collectAnimDuration": 0.5)"), 4},
-        {"no delay: the first frame", Wood("Piece", kBesideTheHero, R"("_takeDelay": 0, "_collectAnimDuration": 1)"),
-         0},
+        {"no delay: the first frame",
+         Wood("Piece", kBesideTheHero, R"("_takeDelay": 0, "_collectAnimDuration": 1)"), 0},
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,11 +89,12 @@ TEST(Pickup, TakenByAHeroStandingOnItOnceOlderThanTheTakeDelay) {
 }
 
 TEST(Pickup, NothingButTheHeroTakesIt) {
-    Clearing w({Placed("raider_basic", "Raider", "[0, 0, 0]"), Wood("Piece", kBesideTheHero, R"("_takeDelay": 0)"),
-                Coin("Coin", "[0, 0.04, 0.8]", R"("_takeDelay": 0)"),
-                R"({"name": "Crate", "position": [-0.8, 0.3, 0], "components": [{"type": "BoxCollider"}]})",
-                Wood("Neighbour", "[-0.8, 0.72, 0]", R"("_takeDelay": 0)")},
-               false);
+    Clearing w(
+        {Placed("raider_basic", "Raider", "[0, 0, 0]"), Wood("Piece", kBesideTheHero, R"("_takeDelay": 0)"),
+         Coin("Coin", "[0, 0.04, 0.8]", R"("_takeDelay": 0)"),
+         R"({"name": "Crate", "position": [-0.8, 0.3, 0], "components": [{"type": "BoxCollider"}]})",
+         Wood("Neighbour", "[-0.8, 0.72, 0]", R"("_takeDelay": 0)")},
+        false);
     w.t.StepSeconds(2);
     for (const char* name : {"Piece", "Coin", "Neighbour"}) {
         EXPECT_FALSE(w.pickup(name).IsCollect()) << name;
@@ -105,15 +106,16 @@ TEST(Pickup, NothingButTheHeroTakesIt) {
 // The flight leaves from where the pickup lay and follows the hero as he walks on; it is placed
 // by the flight alone, never by gravity.
 TEST(Wood, FliesToTheWalkingHeroAlongTheArcThenCreditsAndShowsItsLabel) {
-    Clearing w({Wood("Piece", kBesideTheHero,
-                     R"("_minResCount": 3, "_maxResCount": 3, "_takeDelay": 0.5, "_collectAnimDuration": 0.5)")});
+    Clearing w(
+        {Wood("Piece", kBesideTheHero,
+              R"("_minResCount": 3, "_maxResCount": 3, "_takeDelay": 0.5, "_collectAnimDuration": 0.5)")});
     w.t.Step(20);
     const Vec3 start = w.t.Find("Piece").Transform().Position();
     ASSERT_TRUE(w.StepUntilTaken("Piece"));
     float elapsed = kFrame;
-    EXPECT_LT(Distance(w.t.Find("Piece").Transform().Position(),
-                       FlightArcPoint(start, w.HeroAt(), elapsed / 0.5f)),
-              1e-4f);
+    EXPECT_LT(
+        Distance(w.t.Find("Piece").Transform().Position(), FlightArcPoint(start, w.HeroAt(), elapsed / 0.5f)),
+        1e-4f);
 
     w.t.Input().SetKeyAxes({1, 0});
     int flightFrames = 1;
@@ -123,7 +125,8 @@ TEST(Wood, FliesToTheWalkingHeroAlongTheArcThenCreditsAndShowsItsLabel) {
         ASSERT_LT(++flightFrames, 40);
         if (!w.t.Log().Contains("Add wood: ")) {
             elapsed += kFrame;
-            EXPECT_LT(Distance(w.t.Find("Piece").Transform().Position(), FlightArcPoint(start, hero, elapsed / 0.5f)),
+            EXPECT_LT(Distance(w.t.Find("Piece").Transform().Position(),
+                               FlightArcPoint(start, hero, elapsed / 0.5f)),
                       1e-4f)
                 << "flight frame " << flightFrames;
         }
@@ -164,8 +167,9 @@ TEST(Wood, FliesToTheWalkingHeroAlongTheArcThenCreditsAndShowsItsLabel) {
 }
 
 TEST(Wood, WorthNothingStillLogsCreditsWithAPulseAndShowsPlusZero) {
-    Clearing w({Wood("Piece", kBesideTheHero,
-                     R"("_minResCount": 0, "_maxResCount": 0, "_takeDelay": 0, "_collectAnimDuration": 0.2)")});
+    Clearing w(
+        {Wood("Piece", kBesideTheHero,
+              R"("_minResCount": 0, "_maxResCount": 0, "_takeDelay": 0, "_collectAnimDuration": 0.2)")});
     w.t.StepSeconds(1);
     EXPECT_EQ(w.t.Log().Count("Add wood: 0"), 1u);
     EXPECT_EQ(w.flow().GetWoodCount(), 0);
@@ -183,9 +187,12 @@ struct ArrivalCase {
 // With no flight time the credit comes within the contact; a coin goes at once.
 TEST(Pickup, AFlightOfNoDurationCreditsOnContact) {
     const ArrivalCase cases[] = {
-        {"wood", Wood("Piece", kBesideTheHero, R"("_minResCount": 2, "_maxResCount": 2, "_takeDelay": 0, "_collectAnimDuration": 0)"),
+        {"wood",
+         Wood("Piece", kBesideTheHero,
+              R"("_minResCount": 2, "_maxResCount": 2, "_takeDelay": 0, "_collectAnimDuration": 0)"),
          2, 0},
-        {"a coin", Coin("Piece", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0)"), 0,
+        {"a coin",
+         Coin("Piece", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0)"), 0,
          7},
     };
     for (const ArrivalCase& c : cases) {
@@ -201,7 +208,8 @@ TEST(Pickup, AFlightOfNoDurationCreditsOnContact) {
 }
 
 TEST(GoldMoney, CreditsItsWorthToThePlayThroughAndTheStoredGoldWithNoLabel) {
-    Clearing w({Coin("Coin", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0.5)")});
+    Clearing w(
+        {Coin("Coin", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0.5)")});
     Ref<SceneObject> coin(&w.t.Find("Coin"));
     int frames = 0;
     while (coin) {

@@ -21,9 +21,9 @@ constexpr float kQuarter = 0.25f;
 // pieces; `settings` go to its Tree.
 struct Grove {
     explicit Grove(const std::string& settings = "", std::uint64_t seed = 1) : t(seed) {
-        t.Load(ForestScene({R"({"template": "tree", "name": "Tree", "position": [3, 0, -2], "rotation": [0, 30, 0])" +
-                            (settings.empty() ? std::string() : R"(, "set": {"Tree": {)" + settings + "}}") +
-                            "}"}));
+        t.Load(ForestScene(
+            {R"({"template": "tree", "name": "Tree", "position": [3, 0, -2], "rotation": [0, 30, 0])" +
+             (settings.empty() ? std::string() : R"(, "set": {"Tree": {)" + settings + "}}") + "}"}));
     }
     Tree& tree() { return t.Get<Tree>("Tree"); }
     // The pieces standing under the tree, whether the tree still lists them or not.
@@ -127,7 +127,8 @@ TEST(Tree, ABlowBreaksAtMostOnePieceAndAlwaysTheLowest) {
         for (std::size_t i = 0; i < grown.size(); ++i) {
             EXPECT_EQ(static_cast<bool>(grown[i]), i >= broken) << "piece " << i;
             if (grown[i]) {
-                EXPECT_EQ(grown[i]->Transform().Position(), places[i]) << "the pieces above keep their places";
+                EXPECT_EQ(grown[i]->Transform().Position(), places[i])
+                    << "the pieces above keep their places";
             }
         }
         EXPECT_EQ(g.t.Log().Count("Take Damage"), c.blows.size());
@@ -244,7 +245,8 @@ struct BadSettingCase {
 TEST(Tree, SettingsItCannotUseAreReportedAndItGrowsWhatItCan) {
     const BadSettingCase cases[] = {
         {R"("_minSize": 0, "_maxSize": 0)", "Tree on Tree: _minSize must be at least 1; using 1", 1, true},
-        {R"("_kronePrefabs": [], "_minSize": 2, "_maxSize": 2)", "Tree on Tree: _kronePrefabs is empty", 2, false},
+        {R"("_kronePrefabs": [], "_minSize": 2, "_maxSize": 2)", "Tree on Tree: _kronePrefabs is empty", 2,
+         false},
         {R"("_trunkPrefab": "krone_round", "_minSize": 2, "_maxSize": 2)",
          "Tree on Tree: template krone_round has no Trunk", 0, true},
     };

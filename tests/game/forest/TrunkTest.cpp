@@ -22,8 +22,8 @@ struct Chopping {
         std::vector<std::string> pieces;
         for (int i = 0; i < count; ++i) {
             pieces.push_back(R"({"template": "trunk", "name": "Piece)" + std::to_string(i) +
-                             R"(", "position": [2, 1, 3], "rotation": [0, 40, 0], "set": {"Trunk": {)" + settings +
-                             "}}}");
+                             R"(", "position": [2, 1, 3], "rotation": [0, 40, 0], "set": {"Trunk": {)" +
+                             settings + "}}}");
         }
         t.Load(ForestScene(pieces));
         t.Step();
@@ -78,8 +78,8 @@ TEST(Trunk, DropsACountFromItsRangeWithBothEndsAndGoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
         constexpr int kPieces = 12;
-        Chopping chop("\"_minResCount\": " + std::to_string(c.min) + ", \"_maxResCount\": " +
-                          std::to_string(c.max) + R"(, "_dropGoldMoneyChance": 0.3)",
+        Chopping chop("\"_minResCount\": " + std::to_string(c.min) +
+                          ", \"_maxResCount\": " + std::to_string(c.max) + R"(, "_dropGoldMoneyChance": 0.3)",
                       kPieces);
         std::vector<Ref<SceneObject>> pieces;
         std::set<std::size_t> counts;
