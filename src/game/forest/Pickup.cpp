@@ -65,7 +65,7 @@ Pickup::FlightPath Pickup::BeginFlight(float duration) const {
 }
 
 // Should the hero be removed mid-flight, the pickup finishes on the last place it saw him.
-bool Pickup::Fly(FlightPath& path) const {
+bool Pickup::Fly(FlightPath& path) {
     if (!(path.elapsed < path.duration)) {
         return false;
     }

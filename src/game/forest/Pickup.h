@@ -41,7 +41,7 @@ protected:
     // One frame of the flight: true when the pickup moved and waits for the next frame, false
     // once the flight is over. The time is counted before the pickup is placed, so the last
     // placed frame may lie a little past the end of the arc.
-    bool Fly(FlightPath& path) const;
+    bool Fly(FlightPath& path);
 
 private:
     void Collect();

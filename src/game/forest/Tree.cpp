@@ -29,8 +29,8 @@ void Tree::Describe(Fields& f) {
     f("_spawnPieceRange", _spawnPieceRange);
 }
 
-// Settings the loader cannot judge are said once here, and the tree still grows: a tree of no
-// pieces could never be felled, so it gets one.
+// Settings the loader cannot judge are said once here, and the tree still grows what it can; a
+// growth of no pieces would leave a crown standing on bare ground.
 void Tree::OnCreate() {
     World().Index().Add(*this);
     _collider = GetComponent<Collider>();

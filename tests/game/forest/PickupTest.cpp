@@ -19,10 +19,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // A shipped wood piece or coin lying on the floor, its settings changed by `settings`.
-std::string Wood(const std::string& name, const std::string& position, const std::string& settings) {
+std::string WoodAt(const std::string& name, const std::string& position, const std::string& settings) {
     return Placed("wood", name, position, R"({"Wood": {)" + settings + "}}");
 }
-std::string Coin(const std::string& name, const std::string& position, const std::string& settings) {
+std::string CoinAt(const std::string& name, const std::string& position, const std::string& settings) {
     return Placed("coin", name, position, R"({"GoldMoney": {)" + settings + "}}");
 }
 
@@ -66,10 +66,10 @@ struct DelayCase {
 TEST(Pickup, TakenByAHeroStandingOnItOnceOlderThanTheTakeDelay) {
     const DelayCase cases[] = {
         {"wood, an age of exactly the delay is not past it",
-         Wood("Piece", kBesideTheHero, R"("_takeDelay": 0.5, "_collectAnimDuration": 0.5)"), 2},
-        {"a coin", Coin("Piece", "[0.8, 0.04, 0]", R"("_takeDelay": 1, "_collectAnimDuration": 0.5)"), 4},
+         WoodAt("Piece", kBesideTheHero, R"("_takeDelay": 0.5, "_collectAnimDuration": 0.5)"), 2},
+        {"a coin", CoinAt("Piece", "[0.8, 0.04, 0]", R"("_takeDelay": 1, "_collectAnimDuration": 0.5)"), 4},
         {"no delay: the first frame",
-         Wood("Piece", kBesideTheHero, R"("_takeDelay": 0, "_collectAnimDuration": 1)"), 0},
+         WoodAt("Piece", kBesideTheHero, R"("_takeDelay": 0, "_collectAnimDuration": 1)"), 0},
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,10 +90,10 @@ TEST(Pickup, TakenByAHeroStandingOnItOnceOlderThanTheTakeDelay) {
 
 TEST(Pickup, NothingButTheHeroTakesIt) {
     Clearing w(
-        {Placed("raider_basic", "Raider", "[0, 0, 0]"), Wood("Piece", kBesideTheHero, R"("_takeDelay": 0)"),
-         Coin("Coin", "[0, 0.04, 0.8]", R"("_takeDelay": 0)"),
+        {Placed("raider_basic", "Raider", "[0, 0, 0]"), WoodAt("Piece", kBesideTheHero, R"("_takeDelay": 0)"),
+         CoinAt("Coin", "[0, 0.04, 0.8]", R"("_takeDelay": 0)"),
          R"({"name": "Crate", "position": [-0.8, 0.3, 0], "components": [{"type": "BoxCollider"}]})",
-         Wood("Neighbour", "[-0.8, 0.72, 0]", R"("_takeDelay": 0)")},
+         WoodAt("Neighbour", "[-0.8, 0.72, 0]", R"("_takeDelay": 0)")},
         false);
     w.t.StepSeconds(2);
     for (const char* name : {"Piece", "Coin", "Neighbour"}) {
@@ -107,8 +107,8 @@ TEST(Pickup, NothingButTheHeroTakesIt) {
 // by the flight alone, never by gravity.
 TEST(Wood, FliesToTheWalkingHeroAlongTheArcThenCreditsAndShowsItsLabel) {
     Clearing w(
-        {Wood("Piece", kBesideTheHero,
-              R"("_minResCount": 3, "_maxResCount": 3, "_takeDelay": 0.5, "_collectAnimDuration": 0.5)")});
+        {WoodAt("Piece", kBesideTheHero,
+                R"("_minResCount": 3, "_maxResCount": 3, "_takeDelay": 0.5, "_collectAnimDuration": 0.5)")});
     w.t.Step(20);
     const Vec3 start = w.t.Find("Piece").Transform().Position();
     ASSERT_TRUE(w.StepUntilTaken("Piece"));
@@ -168,8 +168,8 @@ TEST(Wood, FliesToTheWalkingHeroAlongTheArcThenCreditsAndShowsItsLabel) {
 
 TEST(Wood, WorthNothingStillLogsCreditsWithAPulseAndShowsPlusZero) {
     Clearing w(
-        {Wood("Piece", kBesideTheHero,
-              R"("_minResCount": 0, "_maxResCount": 0, "_takeDelay": 0, "_collectAnimDuration": 0.2)")});
+        {WoodAt("Piece", kBesideTheHero,
+                R"("_minResCount": 0, "_maxResCount": 0, "_takeDelay": 0, "_collectAnimDuration": 0.2)")});
     w.t.StepSeconds(1);
     EXPECT_EQ(w.t.Log().Count("Add wood: 0"), 1u);
     EXPECT_EQ(w.flow().GetWoodCount(), 0);
@@ -188,12 +188,12 @@ struct ArrivalCase {
 TEST(Pickup, AFlightOfNoDurationCreditsOnContact) {
     const ArrivalCase cases[] = {
         {"wood",
-         Wood("Piece", kBesideTheHero,
-              R"("_minResCount": 2, "_maxResCount": 2, "_takeDelay": 0, "_collectAnimDuration": 0)"),
+         WoodAt("Piece", kBesideTheHero,
+                R"("_minResCount": 2, "_maxResCount": 2, "_takeDelay": 0, "_collectAnimDuration": 0)"),
          2, 0},
         {"a coin",
-         Coin("Piece", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0)"), 0,
-         7},
+         CoinAt("Piece", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0)"),
+         0, 7},
     };
     for (const ArrivalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,8 +208,8 @@ TEST(Pickup, AFlightOfNoDurationCreditsOnContact) {
 }
 
 TEST(GoldMoney, CreditsItsWorthToThePlayThroughAndTheStoredGoldWithNoLabel) {
-    Clearing w(
-        {Coin("Coin", "[0.8, 0.04, 0]", R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0.5)")});
+    Clearing w({CoinAt("Coin", "[0.8, 0.04, 0]",
+                       R"("_resCount": 7, "_takeDelay": 0, "_collectAnimDuration": 0.5)")});
     Ref<SceneObject> coin(&w.t.Find("Coin"));
     int frames = 0;
     while (coin) {
@@ -226,9 +226,9 @@ TEST(GoldMoney, CreditsItsWorthToThePlayThroughAndTheStoredGoldWithNoLabel) {
 
 TEST(Pickup, PickupsTouchedInOneFrameFlyAndAreCreditedEachOnItsOwn) {
     const std::string fast = R"(, "_takeDelay": 0.3, "_collectAnimDuration": 0.4)";
-    Clearing w({Wood("Two", kBesideTheHero, R"("_minResCount": 2, "_maxResCount": 2)" + fast),
-                Wood("Three", "[-0.8, 0.12, 0]", R"("_minResCount": 3, "_maxResCount": 3)" + fast),
-                Coin("Coin", "[0, 0.04, 0.8]", R"("_resCount": 7)" + fast)});
+    Clearing w({WoodAt("Two", kBesideTheHero, R"("_minResCount": 2, "_maxResCount": 2)" + fast),
+                WoodAt("Three", "[-0.8, 0.12, 0]", R"("_minResCount": 3, "_maxResCount": 3)" + fast),
+                CoinAt("Coin", "[0, 0.04, 0.8]", R"("_resCount": 7)" + fast)});
     ASSERT_TRUE(w.StepUntilTaken("Two"));
     EXPECT_TRUE(w.pickup("Three").IsCollect());
     EXPECT_TRUE(w.pickup("Coin").IsCollect());
@@ -248,8 +248,8 @@ TEST(Pickup, PickupsLyingInTheWayNeverHoldTheHeroUp) {
         for (int i = 0; withCarpet && i < 30; ++i) {
             const std::string at = "[" + std::to_string(0.6f + 0.25f * static_cast<float>(i)) + ", 0.2, " +
                                    std::to_string(0.3f * static_cast<float>(i % 3 - 1)) + "]";
-            carpet.push_back(i % 2 ? Coin("C" + std::to_string(i), at, R"("_takeDelay": 1000)")
-                                   : Wood("W" + std::to_string(i), at, R"("_takeDelay": 1000)"));
+            carpet.push_back(i % 2 ? CoinAt("C" + std::to_string(i), at, R"("_takeDelay": 1000)")
+                                   : WoodAt("W" + std::to_string(i), at, R"("_takeDelay": 1000)"));
         }
         Clearing w(carpet);
         w.t.Step(30);
