@@ -297,11 +297,16 @@ struct ObjectNode {
     SceneObject* object = nullptr;
     // A placed template's own ids, which its copied settings resolve against.
     std::unique_ptr<Scope> copyScope;
-    // The placement's "set": fields of one root component each, resolved where the placement stands.
+    // A template whose root places another template is copied through both: the innermost
+    // copy's ids stay the copy's own, these keep the scopes of the placements around it alive.
+    std::vector<std::unique_ptr<Scope>> placementScopes;
+    // The placement's "set": fields of one root component each, resolved where the placement
+    // stands; the innermost placement's come first, so the outermost has the last word.
     struct Override {
         const Json* json;
         Place at;
         std::size_t component;
+        const Scope* scope;
     };
     std::vector<Override> overrides;
 };
@@ -846,7 +851,11 @@ private:
         _placing.push_back(templateName);
         auto node = ReadObject(*source.tree, source.at, container, *copyScope, false, depth);
         _placing.pop_back();
-        node->copyScope = std::move(copyScope);
+        if (node->copyScope) {
+            node->placementScopes.push_back(std::move(copyScope));
+        } else {
+            node->copyScope = std::move(copyScope);
+        }
         node->at = at;
         node->id.clear();
         fields("id", node->id);
@@ -857,7 +866,7 @@ private:
         fields("name", node->name);
         ReadPose(fields, at, *node, mayNameParent);
         if (const Json* set = fields.Take("set")) {
-            ReadOverrides(*set, at.Key("set"), templateName, *node);
+            ReadOverrides(*set, at.Key("set"), templateName, scope, *node);
         }
         fields.RefuseUnknownKeys("a template placement");
         RegisterId(*node, scope);
@@ -880,7 +889,7 @@ private:
     }
 
     static void ReadOverrides(const Json& set, const Place& at, const std::string& templateName,
-                              ObjectNode& node) {
+                              const Scope& standsIn, ObjectNode& node) {
         if (!set.is_object()) {
             Expected(at, "an object of component types", set);
         }
@@ -890,7 +899,7 @@ private:
                 Expected(typeAt, "an object of fields", values);
             }
             node.overrides.push_back(
-                {&values, typeAt, RootComponentOfType(node, type, typeAt, templateName)});
+                {&values, typeAt, RootComponentOfType(node, type, typeAt, templateName), &standsIn});
         }
     }
 
@@ -1055,7 +1064,8 @@ private:
         }
         for (const ObjectNode::Override& change : node.overrides) {
             ComponentNode& component = node.components[change.component];
-            JsonFields fields(*change.json, change.at, resolver, Required::AlreadyGiven);
+            JsonFields fields(*change.json, change.at, {change.scope, resolver.templates, resolver.types},
+                              Required::AlreadyGiven);
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
             RefuseOversizedNavigation(*component.component, change.at);

@@ -271,6 +271,42 @@ TEST_F(SceneLoaderTest, PlacedTemplatesAreCopiesWithTheirOwnIdsPoseAndSetFields)
     EXPECT_NEAR(Distance(westScout.Transform().Position(), {-5, 0, 2}), 0, 1e-4f);
 }
 
+// A scene tunes a shared template by placing it as the root of a template of its own; the
+// tuned copy keeps the inner template's references among its own parts.
+TEST_F(SceneLoaderTest, ATemplateThatPlacesATemplateCopiesThroughBoth) {
+    WriteFile("templates/squad.json", R"({ "templates": { "squad": { "id": "leader", "name": "Leader",
+        "components": [ { "type": "Probe", "count": 1, "label": "squad", "peer": "@scout/Probe" } ],
+        "children": [ { "id": "scout", "name": "Scout", "components": [ { "type": "Probe", "peer": "@leader/Probe" } ] } ] } } })");
+    auto scene = WriteFile("scenes/camp.scene.json", R"({ "import": ["../templates/squad.json"],
+        "templates": { "veterans": { "template": "squad", "name": "Veterans",
+                                     "set": { "Probe": { "count": 5, "label": "veterans", "target": "@camp" } } } },
+        "objects": [
+          { "id": "camp", "components": [ { "type": "Probe", "spawn": "veterans" } ] },
+          { "template": "veterans", "name": "Placed", "set": { "Probe": { "count": 9 } } } ] })");
+
+    std::string error;
+    ASSERT_TRUE(game.engine.LoadScene(scene.string(), error)) << error;
+    SceneObject* copied = game.engine.Instantiate(game.Get<Probe>("camp").spawn, {}, Quat::Identity());
+    ASSERT_TRUE(copied);
+    struct Expected {
+        SceneObject* copy;
+        const char* name;
+        int count;
+    };
+    for (auto [copy, name, count] :
+         {Expected{&game.Find("Placed"), "Placed", 9}, Expected{copied, "Veterans", 5}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(copy->Name(), name);
+        Probe* leader = copy->GetComponent<Probe>();
+        Probe* scout = copy->Transform().Children()[0]->Object().GetComponent<Probe>();
+        EXPECT_EQ(leader->peer.Get(), scout);
+        EXPECT_EQ(scout->peer.Get(), leader);
+        EXPECT_EQ(leader->count, count);
+        EXPECT_EQ(leader->label, "veterans");
+        EXPECT_EQ(leader->target.Get(), &game.Find("camp"));
+    }
+}
+
 struct BadFile {
     const char* what;
     std::string json;
