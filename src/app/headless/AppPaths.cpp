@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLevelsUp = 3;
-const char* const kShippedScene = "scenes/showcase.scene.json";
+const char* const kShippedScene = "scenes/level.scene.json";
 
 bool IsAssetRoot(const fs::path& dir) {
     std::error_code ec;
