@@ -317,32 +317,44 @@ bool NavigationWorld::FindNearestPoint(Vec3 point, Vec3& onMesh) const {
     return _impl->IsBuilt() && _impl->Nearest(point, kNearSearch, ref, onMesh);
 }
 
-float NavigationWorld::PathLength(Vec3 from, Vec3 to) const {
+bool NavigationWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    corners.clear();
     const Impl& impl = *_impl;
     if (!impl.IsBuilt()) {
-        return -1;
+        return false;
     }
     dtPolyRef startRef = 0, endRef = 0;
     Vec3 start, end;
     if (!impl.Snap(from, startRef, start) || !impl.Snap(to, endRef, end)) {
-        return -1;
+        return false;
     }
     dtPolyRef polygons[kMaxPathPolygons];
     int count = 0;
     if (dtStatusFailed(impl.query->findPath(startRef, endRef, &start.x, &end.x, &impl.filter, polygons,
                                             &count, kMaxPathPolygons)) ||
         count == 0 || polygons[count - 1] != endRef) {
-        return -1;
+        return false;
     }
     float points[kMaxPathPolygons * 3];
     int pointCount = 0;
     if (dtStatusFailed(impl.query->findStraightPath(&start.x, &end.x, polygons, count, points, nullptr,
                                                     nullptr, &pointCount, kMaxPathPolygons))) {
+        return false;
+    }
+    for (int i = 0; i < pointCount; ++i) {
+        corners.push_back(ToVec3(&points[3 * i]));
+    }
+    return true;
+}
+
+float NavigationWorld::PathLength(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> corners;
+    if (!FindPath(from, to, corners)) {
         return -1;
     }
     float length = 0;
-    for (int i = 1; i < pointCount; ++i) {
-        length += Distance(ToVec3(&points[3 * (i - 1)]), ToVec3(&points[3 * i]));
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += Distance(corners[i - 1], corners[i]);
     }
     return length;
 }

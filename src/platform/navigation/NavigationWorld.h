@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/navigation/NavigationSettings.h"
@@ -34,6 +35,9 @@ public:
 
     // The nearest point on the mesh within a small search box; false when there is none.
     bool FindNearestPoint(Vec3 point, Vec3& onMesh) const;
+    // The shortest path over the mesh as its corners, from the start and end snapped onto the
+    // mesh; false (and no corners) when there is none.
+    bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
     // Length of the shortest path over the mesh, or a negative number when there is none.
     float PathLength(Vec3 from, Vec3 to) const;
 

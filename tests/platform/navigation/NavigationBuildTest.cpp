@@ -32,6 +32,18 @@ TEST(NavigationBuild, BuildsFromTheSceneGroundWhenTheSceneLoads) {
     EXPECT_FALSE(navigation.FindNearestPoint({0, 0, 0}, onMesh)) << "the block's ground is not walkable";
     EXPECT_GT(navigation.PathLength({-5, 0, 0}, {5, 0, 0}), 10) << "the path goes round the block";
     EXPECT_TRUE(Warnings(t).empty());
+
+    // The path's corners lead from start to end round the block, never through it.
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(navigation.FindPath({-5, 0, 0}, {5, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_NEAR(Distance(corners.front(), {-5, 0, 0}), 0, 0.3f);
+    EXPECT_NEAR(Distance(corners.back(), {5, 0, 0}), 0, 0.3f);
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        EXPECT_GT(std::max(std::abs(corners[i].x), std::abs(corners[i].z)), 2) << "corner " << i;
+    }
+    EXPECT_FALSE(navigation.FindPath({-5, 0, 0}, {200, 0, 200}, corners)) << "no ground out there";
+    EXPECT_TRUE(corners.empty());
 }
 
 // Settings no mesh can be built with are refused with the scene, naming the setting.
