@@ -97,7 +97,7 @@ public:
         _haptics.Follow(_engine.Time());
         RegisterGame(_engine);
         if (options.autoplay) {
-            _bot.emplace(options.seed);
+            _bot.emplace();
         }
     }
 
@@ -152,6 +152,9 @@ public:
                 break;
             }
             WaitForNextFrame(advance || watching);
+        }
+        if (_bot) {
+            _bot->WriteSummary(_engine, std::cout);
         }
         std::cout.flush();
         const bool saved = SaveRequestedScreenshot();

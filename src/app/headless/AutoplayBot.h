@@ -1,31 +1,77 @@
 #pragma once
 
-#include <cstdint>
-#include <random>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless/BotLedger.h"
+#include "app/headless/BotSight.h"
+#include "app/headless/BotWalker.h"
 
 namespace th {
 
 class Engine;
 
-// A player that needs no knowledge of the game: it walks the hero with the steering axes,
-// changing direction every few seconds and pausing now and then, and every half second taps
-// one of the buttons that are shown and interactable. The game's own rules (automatic swings,
-// pickups collected by walking over them, popups offering what can be paid for) turn that
-// into play. It draws from its own random stream, so the game's stream is not disturbed.
+// A player for the shipped level. It looks at the game the way a player does (see BotSight)
+// and answers with input only: the steering keys and presses of the buttons on show. It chops
+// the nearest standing tree and picks up what falls, carries wood into the plots and ruins of
+// the base, upgrades the barrack and the fort in their popups when it can pay, buys wood in
+// the shop when it is short, calls the next wave early when the last one hardly scratched the
+// gate, fights at the gate beside the soldiers (or among them once the gate is down) and falls
+// back to heal, and after a death pays gold, then watches an ad, then restarts. It keeps its
+// score in a ledger and writes it as a summary line at the end of a run.
 class AutoplayBot {
 public:
-    explicit AutoplayBot(std::uint64_t seed) : _random(seed) {}
-
     // Feeds this frame's input; call before stepping the frame.
     void Play(Engine& engine);
+    void WriteSummary(Engine& engine, std::ostream& out) const;
 
 private:
-    void Steer(Engine& engine, double now);
-    void TapAButton(Engine& engine);
+    struct Avoided {
+        Vec3 position;
+        double until;  // game time
+    };
+    struct Shut {
+        std::string building;
+        double until;  // game time
+    };
 
-    std::mt19937_64 _random;
-    double _nextTurn = 0;
-    double _nextTap = 0;
+    void Think(Engine& engine);
+    bool AnswerPopups(const BotSight& sight, double now);
+    void Fight(const BotSight& sight);
+    void KeepPeace(const BotSight& sight);
+    bool Build(const BotSight& sight);
+    bool Upgrade(const BotSight& sight);
+    bool Trade(const BotSight& sight, int woodWanted);
+    bool AtCounter(const SeenBuilding& building, const BotSight& sight);
+    bool IsShut(const std::string& building) const;
+    void Gather(const BotSight& sight);
+    bool CallNextWave(const BotSight& sight);
+    void GoTo(Vec3 goal, float arriveWithin);
+    bool Press(const BotSight& sight, std::string_view button);
+    bool IsAvoided(Vec3 position) const;
+    Vec3 StandBy(const SeenBuilding& building) const;
+    Vec3 GateSpot(const BotSight& sight) const;
+    void NewPlayThrough(const BotSight& sight);
+
+    BotLedger _ledger;
+    BotWalker _walker;
+    ObjectId _hero;
+    Vec3 _home;             // where the hero stood when the play-through began
+    double _gameTime = 0;   // of the latest look
+    double _nextThink = 0;  // run time
+    double _adUntil = 0;    // run time until which a rewarded ad may still be playing
+    bool _adTried = false;  // an ad resurrection was tried since the hero last fell
+    bool _restartPressed = false;
+    float _heroFullHp = 0;  // the most the hero has been seen with
+    bool _wasFight = false;
+    float _lastGateShare = 0;      // of the main gate's hit points, at the latest look in a fight
+    float _gateLeftAfterWave = 0;  // the same when the last wave ended
+    std::string _waitingAt;        // the building whose popup the hero stands waiting for
+    double _waitingSince = 0;
+    std::vector<Shut> _shut;        // buildings whose popup did not open
+    std::vector<Avoided> _avoided;  // goals the hero could not reach
 };
 
 }  // namespace th

@@ -50,7 +50,7 @@ int RunFrames(Engine& engine, const AppOptions& options, const std::optional<Scr
               std::ostream& out, std::ostream& err) {
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {
-        bot.emplace(options.seed);
+        bot.emplace();
     }
     StopOnSignal stop;
     DumpSchedule dumps(options.dumpInterval);
@@ -70,6 +70,9 @@ int RunFrames(Engine& engine, const AppOptions& options, const std::optional<Scr
         if (options.dumpState && dumps.IsDue(static_cast<double>(frame) * options.step)) {
             WriteStateLine(engine, out);
         }
+    }
+    if (bot) {
+        bot->WriteSummary(engine, out);
     }
     out.flush();
     return stop.ExitCode(limit.has_value(), frame - 1, err);
