@@ -27,7 +27,10 @@
 #include "game/forest/Tree.h"
 #include "game/forest/Trunk.h"
 #include "game/forest/Wood.h"
+#include "game/services/AdsBanner.h"
+#include "game/services/AdsInterstitial.h"
 #include "game/services/AdsModule.h"
+#include "game/services/AdsReward.h"
 #include "game/services/StatModule.h"
 #include "game/ui/CameraMover.h"
 #include "game/ui/Faid.h"
@@ -77,6 +80,9 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Register<TutorModule>("TutorModule");
     registry.Register<StatModule>("StatModule");
     registry.Register<AdsModule>("AdsModule");
+    registry.Register<AdsBanner>("AdsBanner");
+    registry.Register<AdsInterstitial>("AdsInterstitial");
+    registry.Register<AdsReward>("AdsReward");
 }
 
 }  // namespace

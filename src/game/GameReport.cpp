@@ -4,6 +4,7 @@
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
 #include "game/forest/ForestReport.h"
+#include "game/services/ServicesReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
@@ -14,6 +15,7 @@ void ReportGame(World& world, Report& out) {
     ReportCharacters(world, out);
     ReportBase(world, out);
     ReportForest(world, out);
+    ReportServices(world, out);
 }
 
 }  // namespace th
