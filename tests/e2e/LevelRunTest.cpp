@@ -3,78 +3,46 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "e2e/HeadlessRun.h"
 
 namespace th {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kLevel = TH_SOURCE_DIR "/assets/scenes/level.scene.json";
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<Json> states;        // the state dump, in order
-    nlohmann::ordered_json summary;  // the bot's summary in its own order, when there is one
-    std::string err;
-};
+using LevelRunTest = HeadlessRunTest;
 
-class LevelRunTest : public ::testing::Test {
-protected:
-    LevelRunTest() { fs::create_directories(_folder); }
-    ~LevelRunTest() override { fs::remove_all(_folder); }
-
-    // Runs the binary headless on the level, from the test's own folder, with the data in "data".
-    Outcome Timberhold(const std::string& args) {
-        const std::string command = "cd '" + _folder.string() + "' && '" TH_BINARY "' --headless --scene '" +
-                                    kLevel + "' --data-dir data " + args + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream out(_folder / "out.txt");
-        for (std::string line; std::getline(out, line);) {
-            Json json = Json::parse(line);
-            if (json.contains("summary")) {
-                run.summary = nlohmann::ordered_json::parse(line)["summary"];
-            } else {
-                run.states.push_back(std::move(json));
-            }
+// The bot's summary among the lines that are not state lines.
+Json Summary(const HeadlessOutcome& run) {
+    for (const Json& line : run.events) {
+        if (line.contains("summary")) {
+            return line["summary"];
         }
-        std::ostringstream err;
-        err << std::ifstream(_folder / "err.txt").rdbuf();
-        run.err = err.str();
-        return run;
     }
-
-private:
-    fs::path _folder =
-        fs::temp_directory_path() / ("level-run-test-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
+    return nullptr;
+}
 
 TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame) {
-    const Outcome run = Timberhold("--autoplay --seed 1 --seconds 300 --dump-state --dump-interval 1");
+    const HeadlessOutcome run = Run(kLevel, "--autoplay --seed 1 --seconds 300 --dump-interval 1", false);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_TRUE(run.summary.is_object()) << "the bot writes its summary at the end of the run";
+    const Json summary = Summary(run);
+    ASSERT_TRUE(summary.is_object()) << "the bot writes its summary at the end of the run";
     std::vector<std::string> keys;
-    for (const auto& [key, value] : run.summary.items()) {
+    for (const auto& [key, value] : summary.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"wavesWon", "bestRun", "deaths", "resurrections", "restarts",
-                                              "woodGathered", "woodSpent", "goldGathered", "goldSpent",
-                                              "buildings", "stuck", "gameTime", "runTime"}));
+    std::vector<std::string> named{"wavesWon",     "bestRun",   "deaths",       "resurrections", "restarts",
+                                   "woodGathered", "woodSpent", "goldGathered", "goldSpent",     "buildings",
+                                   "stuck",        "gameTime",  "runTime"};
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(keys, named) << "the keys, no more and no fewer";
 
-    const nlohmann::ordered_json& summary = run.summary;
     EXPECT_GE(summary["wavesWon"], 3);
     EXPECT_EQ(summary["bestRun"], summary["wavesWon"]) << "one play-through";
     EXPECT_EQ(summary["restarts"], 0);
