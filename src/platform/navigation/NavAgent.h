@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/navigation/CrowdSteering.h"
 
 namespace th {
 
@@ -47,7 +48,8 @@ private:
     Vec3 _requested;               // the point last asked for, before it was kept on the mesh
     bool _hasDestination = false;  // until one is set the agent holds where it was placed
     int _crowdIndex = -1;          // the crowd's slot; -1 while not in the crowd
-    int _registration = -1;        // place in the world's list while active; -1 otherwise
+    SteeringNeed _steering = SteeringNeed::Avoiding;
+    int _registration = -1;  // place in the world's list while active; -1 otherwise
 };
 
 }  // namespace th

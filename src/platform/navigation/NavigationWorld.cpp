@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/navigation/AvoidancePriority.h"
+#include "platform/navigation/CrowdSteering.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavObstacle.h"
 #include "platform/navigation/TiledNavMesh.h"
@@ -26,6 +27,8 @@ constexpr int kMaxPathPolygons = 256;
 constexpr float kNearSearch[3] = {2, 4, 2};
 constexpr float kWideSearch[3] = {12, 8, 12};
 constexpr float kMinTurnSpeed = 0.05f;  // slower than this the agent keeps its facing
+// A destination moved no further than this is followed along the planned corridor.
+constexpr float kFollowDistance = 1;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -43,22 +46,6 @@ float FlatDistance(Vec3 a, Vec3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
-    dtCrowdAgentParams params{};
-    params.radius = agent.Radius();
-    params.height = agent.Height();
-    params.maxAcceleration = agent.Acceleration();
-    params.maxSpeed = agent.MaxSpeed();
-    params.collisionQueryRange = agent.Radius() * 12;
-    params.pathOptimizationRange = agent.Radius() * 30;
-    params.separationWeight = PrioritySeparationWeight(agent.AvoidancePriority());
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.obstacleAvoidanceType = PriorityBand(agent.AvoidancePriority());
-    params.queryFilterType = 0;
-    return params;
-}
-
 }  // namespace
 
 struct NavigationWorld::Impl {
@@ -70,6 +57,7 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered while active, built or not
+    float largestRadius = 0;        // of every agent registered so far
     std::vector<NavObstacle*> obstacles;
     bool obstaclesChanged = false;
     bool warnedCrowdFull = false;
@@ -113,6 +101,16 @@ struct NavigationWorld::Impl {
         return std::max(radius, 0.01f);
     }
 
+    dtCrowdAgentParams ParamsOf(const NavAgent& agent) const {
+        return CrowdParams(agent, agent._steering, agent.Radius() + largestRadius);
+    }
+
+    void SetSteering(NavAgent& agent, SteeringNeed need) {
+        agent._steering = need;
+        const dtCrowdAgentParams params = ParamsOf(agent);
+        crowd->updateAgentParameters(agent._crowdIndex, &params);
+    }
+
     // Puts an enabled agent into the crowd where its object stands.
     void Place(NavAgent& agent) {
         if (!IsBuilt() || !agent._agentEnabled || agent._crowdIndex >= 0) {
@@ -123,7 +121,8 @@ struct NavigationWorld::Impl {
         if (!Snap(agent.Transform().Position(), ref, start)) {
             return;  // off the mesh: it stands where it is
         }
-        const dtCrowdAgentParams params = CrowdParams(agent);
+        agent._steering = agent._hasDestination ? SteeringNeed::Avoiding : SteeringNeed::Standing;
+        const dtCrowdAgentParams params = ParamsOf(agent);
         agent._crowdIndex = crowd->addAgent(&start.x, &params);
         if (agent._crowdIndex < 0) {
             WarnCrowdFull();
@@ -151,7 +150,30 @@ struct NavigationWorld::Impl {
             return;  // nowhere near the mesh: the last destination stands
         }
         agent._destination = onMesh;
-        crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+        if (!FollowTarget(agent, ref, onMesh)) {
+            crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+        }
+        if (agent._steering == SteeringNeed::Standing) {
+            SetSteering(agent, SteeringNeed::Avoiding);  // until the next update tells
+        }
+    }
+
+    // A raider after a walking soldier asks for a new point every frame. Planning afresh each
+    // time would also throw away the agent's outline of the walls near it and the shortcuts its
+    // corridor has taken, so a target that moved a little is followed by stretching the end of
+    // the planned corridor over the mesh instead. Only a corridor that then ends exactly at the
+    // new point is kept; otherwise the agent plans anew.
+    bool FollowTarget(NavAgent& agent, dtPolyRef ref, Vec3 onMesh) {
+        dtCrowdAgent& state = *crowd->getEditableAgent(agent._crowdIndex);
+        if (state.targetState != DT_CROWDAGENT_TARGET_VALID ||
+            FlatDistance(ToVec3(state.targetPos), onMesh) > kFollowDistance ||
+            !state.corridor.moveTargetPosition(&onMesh.x, query.get(), &filter) ||
+            state.corridor.getLastPoly() != ref || ToVec3(state.corridor.getTarget()) != onMesh) {
+            return false;
+        }
+        state.targetRef = ref;
+        std::copy(&onMesh.x, &onMesh.x + 3, state.targetPos);
+        return true;
     }
 
     // The mesh changed under the agents: each destination is kept on the mesh afresh from the
@@ -205,8 +227,9 @@ struct NavigationWorld::Impl {
         obstacle._obstacleRef = 0;
     }
 
-    // After the crowd update: positions and facings go to the transforms, and agents within
-    // their stopping distance let go of their target so that they come to rest.
+    // After the crowd update: positions and facings go to the transforms, agents within their
+    // stopping distance let go of their target so that they come to rest, and each agent is
+    // set up for the steering it needs next.
     void WriteBack(float deltaTime) {
         for (NavAgent* agent : agents) {
             if (agent->_crowdIndex < 0) {
@@ -226,6 +249,10 @@ struct NavigationWorld::Impl {
             if (state->targetState == DT_CROWDAGENT_TARGET_VALID &&
                 FlatDistance(position, agent->_destination) <= agent->StoppingDistance()) {
                 crowd->resetMoveTarget(agent->_crowdIndex);
+            }
+            const SteeringNeed need = SteeringNeedOf(*crowd, *state);
+            if (need != agent->_steering) {
+                SetSteering(*agent, need);
             }
         }
     }
@@ -352,6 +379,7 @@ void NavigationWorld::Add(NavAgent& agent) {
     }
     agent._registration = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);
+    _impl->largestRadius = std::max(_impl->largestRadius, agent.Radius());
     _impl->Place(agent);
 }
 
@@ -376,8 +404,7 @@ void NavigationWorld::DestinationChanged(NavAgent& agent) {
 
 void NavigationWorld::ParametersChanged(NavAgent& agent) {
     if (agent._crowdIndex >= 0) {
-        const dtCrowdAgentParams params = CrowdParams(agent);
-        _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
+        _impl->SetSteering(agent, agent._steering);
     }
 }
 

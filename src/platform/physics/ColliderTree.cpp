@@ -44,7 +44,6 @@ void ColliderTree::Tidy() {
 }
 
 void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) const {
-    slots.clear();
     if (!_tree->m_root) {
         return;
     }

@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -70,10 +72,12 @@ struct ColliderSlot {
     LocalShape local;
     ObjectPose pose;
     WorldShape shape;
-    ColliderTree::Leaf leaf = nullptr;
+    int layer = 0;
+    ColliderTree::Leaf leaf = nullptr;  // in the tree of its layer
     // Solid colliders without a body are static objects for the bodies to land on.
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
+    bool staticBoxStale = false;  // moved since Bullet's broadphase last saw its box
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
@@ -97,7 +101,10 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     SimulatedBodies bodies{world};
 
-    ColliderTree tree;  // every live collider, for queries and triggers
+    // Every live collider, for queries and triggers: one tree per layer in use, so that a query
+    // of some layers never walks through the others.
+    std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
+    LayerMask layersInUse = 0;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;  // creation order
@@ -107,6 +114,7 @@ struct PhysicsWorld::Impl {
     mutable std::vector<std::pair<std::uint64_t, Collider*>> found;
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
+    std::vector<Aabb> bodyReach;
 
     Impl() { world.setForceUpdateAllAabbs(false); }
     ~Impl();
@@ -118,6 +126,23 @@ struct PhysicsWorld::Impl {
 
     static WorldShape Placed(const ColliderSlot& slot) {
         return Place(slot.local, slot.pose.position, slot.pose.rotation, slot.pose.scale);
+    }
+
+    // ---- trees ----
+    ColliderTree& TreeOf(int layer) {
+        if (!trees[layer]) {
+            trees[layer] = std::make_unique<ColliderTree>();
+            layersInUse |= LayerBit(layer);
+        }
+        return *trees[layer];
+    }
+
+    // Replaces `slots` with the slots of the live colliders of `layers` whose boxes touch `box`.
+    void Query(const Aabb& box, LayerMask layers, std::vector<std::uint32_t>& slots) const {
+        slots.clear();
+        for (LayerMask left = layers & layersInUse; left != 0; left &= left - 1) {
+            trees[std::countr_zero(left)]->Query(box, slots);
+        }
     }
 
     // ---- colliders ----
@@ -134,21 +159,26 @@ struct PhysicsWorld::Impl {
         if (live) {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
-            slot.leaf = tree.Insert(slot.shape.Bounds(), index);
+            slot.leaf = TreeOf(slot.layer).Insert(slot.shape.Bounds(), index);
             if (WantsStatic(slot)) {
                 AddStatic(slot);
             }
         } else {
-            tree.Remove(slot.leaf);
+            trees[slot.layer]->Remove(slot.leaf);
             slot.leaf = nullptr;
             if (slot.staticObject) {
                 bodies.WakeNear(slot.shape.Bounds());
-                world.removeCollisionObject(slot.staticObject.get());
-                slot.staticObject.reset();
-                slot.staticShape.reset();
+                RemoveStatic(slot);
             }
         }
         bodies.ShapeColliderChanged(*slot.collider);
+    }
+
+    void RemoveStatic(ColliderSlot& slot) {
+        world.removeCollisionObject(slot.staticObject.get());
+        slot.staticObject.reset();
+        slot.staticShape.reset();
+        slot.staticBoxStale = false;
     }
 
     void AddStatic(ColliderSlot& slot) {
@@ -161,6 +191,7 @@ struct PhysicsWorld::Impl {
         // bounding boxes each step; Resync refreshes it when it moves.
         slot.staticObject->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(slot.staticObject.get(), kStaticGroup, kBodyGroup);
+        slot.staticBoxStale = false;
     }
 
     void Resync(ColliderSlot& slot) {
@@ -173,15 +204,34 @@ struct PhysicsWorld::Impl {
         bool resized = shape.halfExtents != slot.shape.halfExtents || shape.radius != slot.shape.radius ||
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
-        tree.Move(slot.leaf, shape.Bounds());
+        trees[slot.layer]->Move(slot.leaf, shape.Bounds());
         if (slot.staticObject) {
             if (resized) {
-                world.removeCollisionObject(slot.staticObject.get());
-                slot.staticObject.reset();
+                RemoveStatic(slot);
                 AddStatic(slot);
             } else {
+                // The box waits for ShowMovedStaticsToBodies.
                 slot.staticObject->setWorldTransform(PoseOf(shape));
-                world.updateSingleAabb(slot.staticObject.get());
+                slot.staticBoxStale = true;
+            }
+        }
+    }
+
+    // A walking character is a static collider that moves every frame, and refiling its box in
+    // Bullet's broadphase (and finding its new pairs there) is most of what it costs. Only an
+    // awake body can collide with it, so Bullet is shown the moved boxes that some awake body may
+    // reach within the frame; the rest wait. A stale box in Bullet costs nothing but a pair that
+    // the exact test then drops: the shapes are tested where they really stand.
+    void ShowMovedStaticsToBodies(float deltaTime) {
+        bodies.CollectReach(deltaTime, bodyReach);
+        for (const Aabb& box : bodyReach) {
+            Query(box, kEveryLayer, nearby);
+            for (std::uint32_t index : nearby) {
+                ColliderSlot& slot = colliders[index];
+                if (slot.staticBoxStale) {
+                    world.updateSingleAabb(slot.staticObject.get());
+                    slot.staticBoxStale = false;
+                }
             }
         }
     }
@@ -194,7 +244,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         const SceneObject* own = &trigger.collider->Object();
-        tree.Query(trigger.shape.Bounds(), nearby);
+        Query(trigger.shape.Bounds(), kEveryLayer, nearby);
         for (std::uint32_t other : nearby) {
             const ColliderSlot& slot = colliders[other];
             if (other != index && &slot.collider->Object() != own &&
@@ -297,7 +347,8 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
     return _impl->settings;
 }
 
-void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results) const {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
+                                 LayerMask layers) const {
     results.clear();
     if (!(radius >= 0)) {
         return;
@@ -306,7 +357,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     const bool hitTriggers = impl.settings.queriesHitTriggers;
     Vec3 r{radius, radius, radius};
     impl.found.clear();
-    impl.tree.Query({center - r, center + r}, impl.nearby);
+    impl.Query({center - r, center + r}, layers, impl.nearby);
     for (std::uint32_t index : impl.nearby) {
         const ColliderSlot& slot = impl.colliders[index];
         if ((hitTriggers || !slot.collider->IsTrigger()) && SphereOverlaps(center, radius, slot.shape)) {
@@ -322,13 +373,17 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
 
 void PhysicsWorld::Step(float deltaTime) {
     Impl& impl = *_impl;
+    // Each collider's box is brought up to date once a frame: those riding on bodies after the
+    // simulation has moved them, the others before it.
+    const bool simulates = deltaTime > 0 && std::isfinite(deltaTime);
     for (ColliderSlot& slot : impl.colliders) {
-        if (slot.live) {
+        if (slot.live && !(simulates && slot.followsBody)) {
             impl.Resync(slot);
         }
     }
     impl.bodies.PullPoses();
-    if (deltaTime > 0 && std::isfinite(deltaTime)) {
+    if (simulates) {
+        impl.ShowMovedStaticsToBodies(deltaTime);
         impl.world.stepSimulation(deltaTime, StepsFor(deltaTime), kFixedStep);
         impl.bodies.PushPoses();
         for (ColliderSlot& slot : impl.colliders) {
@@ -337,7 +392,9 @@ void PhysicsWorld::Step(float deltaTime) {
             }
         }
     }
-    impl.tree.Tidy();
+    for (LayerMask left = impl.layersInUse; left != 0; left &= left - 1) {
+        impl.trees[std::countr_zero(left)]->Tidy();
+    }
 
     impl.events.clear();
     for (std::uint32_t index : impl.triggers) {
@@ -388,6 +445,10 @@ void PhysicsWorld::Add(Collider& collider) {
     slot.order = impl.nextOrder++;
     slot.local = LocalShapeOf(collider);
     slot.followsBody = HasBodyInChain(collider.Object());
+    collider._owner = collider.Object().GetComponent<ColliderOwner>();
+    const int layer = collider._owner ? collider._owner->QueryLayer() : 0;
+    collider._layer = layer > 0 && layer < kLayerCount ? layer : 0;
+    slot.layer = collider._layer;
     collider._proxy = index + 1;
     if (collider.IsTrigger()) {
         impl.triggers.push_back(index);
@@ -407,6 +468,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     ColliderSlot& slot = impl.colliders[index];
     slot = ColliderSlot{};
     collider._proxy = 0;
+    collider._owner = nullptr;
     impl.freeColliders.push_back(index);
     impl.bodies.ShapeColliderRemoved(collider);
 }
@@ -431,9 +493,7 @@ void PhysicsWorld::Add(RigidBody& body) {
         ColliderSlot& slot = impl.colliders[c->_proxy - 1];
         slot.followsBody = true;
         if (slot.staticObject) {
-            impl.world.removeCollisionObject(slot.staticObject.get());
-            slot.staticObject.reset();
-            slot.staticShape.reset();
+            impl.RemoveStatic(slot);
         }
     }
 }
