@@ -28,7 +28,7 @@ dtCrowdAgentParams PlainParams(const NavAgent& agent) {
     params.separationWeight = PrioritySeparationWeight(agent.AvoidancePriority());
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.obstacleAvoidanceType = PriorityBand(agent.AvoidancePriority());
+    params.obstacleAvoidanceType = AvoidanceConfiguration(agent.AvoidancePriority(), SamplingQuality::Fine);
     return params;
 }
 

@@ -75,7 +75,7 @@ public:
         params.separationWeight = PrioritySeparationWeight(50);
         params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                              DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        params.obstacleAvoidanceType = PriorityBand(50);
+        params.obstacleAvoidanceType = AvoidanceConfiguration(50, SamplingQuality::Fine);
         for (const Vec3& asked : starts) {
             const Vec3 start = Snap(asked);
             _destinations.push_back(start);

@@ -11,24 +11,35 @@ namespace th {
 class NavAgent;
 
 // How much steering an agent needs from the crowd, judged after each crowd update for the next
-// one. Sampling velocities to avoid others is most of what a crowd update costs, and most
-// agents need none of it most of the time: those standing without a destination, and those
-// walking where nobody crosses their way.
-enum class SteeringNeed : std::uint8_t {
-    // No destination and at rest: no avoidance; neighbours are looked for only within touching
-    // distance, so that an agent walked into is still pushed aside.
-    Standing,
-    // Under way, nobody on a collision course: the path and the separation from neighbours steer.
-    Clear,
-    // Someone is, or may come, in the way: velocities are sampled as the priority band says.
-    Avoiding,
+// one. Sampling velocities to avoid others, and finding the neighbours to avoid, is most of
+// what a crowd update costs, and most agents need much less of it than the most any agent needs.
+struct SteeringNeed {
+    enum class Motion : std::uint8_t {
+        // No destination and at rest: no avoidance, and neighbours are looked for only within
+        // touching distance, so that an agent walked into is still pushed aside.
+        Standing,
+        // Under way with nobody on a collision course: the path and the separation steer.
+        Clear,
+        // Someone is in the way or may come into it: velocities are sampled to avoid them.
+        Avoiding,
+    };
+    Motion motion = Motion::Avoiding;
+    // How far neighbours are looked for; 0 for the agent's full range. The crowd steers by the
+    // six nearest, so once six stand close nobody further away needs to be looked for.
+    float neighbourRange = 0;
+    // Six neighbours close around: with little room left a coarse sampling of velocities
+    // chooses as well as a fine one.
+    bool inThrong = false;
+
+    friend bool operator==(const SteeringNeed&, const SteeringNeed&) = default;
 };
 
-// The crowd's set-up of an agent for that need. `touchingRange` is how far apart two agents'
-// centres can be while they touch: the agent's radius plus the largest in the crowd.
-dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need, float touchingRange);
+// The crowd's set-up of an agent for that need.
+dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need);
 
-// What the agent will need, from its state and its neighbours' after an update.
-SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent);
+// What the agent will need, from its state and its neighbours' after an update. `touchingRange`
+// is how far apart two agents' centres can be while they touch: the agent's radius plus the
+// largest in the crowd.
+SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent, float touchingRange);
 
 }  // namespace th

@@ -101,13 +101,9 @@ struct NavigationWorld::Impl {
         return std::max(radius, 0.01f);
     }
 
-    dtCrowdAgentParams ParamsOf(const NavAgent& agent) const {
-        return CrowdParams(agent, agent._steering, agent.Radius() + largestRadius);
-    }
-
     void SetSteering(NavAgent& agent, SteeringNeed need) {
         agent._steering = need;
-        const dtCrowdAgentParams params = ParamsOf(agent);
+        const dtCrowdAgentParams params = CrowdParams(agent, need);
         crowd->updateAgentParameters(agent._crowdIndex, &params);
     }
 
@@ -121,8 +117,10 @@ struct NavigationWorld::Impl {
         if (!Snap(agent.Transform().Position(), ref, start)) {
             return;  // off the mesh: it stands where it is
         }
-        agent._steering = agent._hasDestination ? SteeringNeed::Avoiding : SteeringNeed::Standing;
-        const dtCrowdAgentParams params = ParamsOf(agent);
+        agent._steering = agent._hasDestination
+                              ? SteeringNeed{}
+                              : SteeringNeed{SteeringNeed::Motion::Standing, agent.Radius() + largestRadius};
+        const dtCrowdAgentParams params = CrowdParams(agent, agent._steering);
         agent._crowdIndex = crowd->addAgent(&start.x, &params);
         if (agent._crowdIndex < 0) {
             WarnCrowdFull();
@@ -153,8 +151,8 @@ struct NavigationWorld::Impl {
         if (!FollowTarget(agent, ref, onMesh)) {
             crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
         }
-        if (agent._steering == SteeringNeed::Standing) {
-            SetSteering(agent, SteeringNeed::Avoiding);  // until the next update tells
+        if (agent._steering.motion == SteeringNeed::Motion::Standing) {
+            SetSteering(agent, SteeringNeed{});  // the most, until the next update tells
         }
     }
 
@@ -250,7 +248,7 @@ struct NavigationWorld::Impl {
                 FlatDistance(position, agent->_destination) <= agent->StoppingDistance()) {
                 crowd->resetMoveTarget(agent->_crowdIndex);
             }
-            const SteeringNeed need = SteeringNeedOf(*crowd, *state);
+            const SteeringNeed need = SteeringNeedOf(*crowd, *state, agent->Radius() + largestRadius);
             if (need != agent->_steering) {
                 SetSteering(*agent, need);
             }

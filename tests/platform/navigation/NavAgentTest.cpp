@@ -92,7 +92,9 @@ TEST(NavAgent, APointFarFromTheMeshLeavesTheLastDestinationStanding) {
     EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), {6, 0, 0}), 0.3f);
 }
 
-TEST(NavAgent, SwitchedOffStandsStillWithZeroVelocityAndWalksOnWhenSwitchedOn) {
+// Switching an agent back on (a character brought back to life) must not send it on to the
+// destination it had before it was switched off.
+TEST(NavAgent, SwitchedOffStandsStillAndSwitchedOnStaysWhereItStandsUntilSentOn) {
     TestEngine t;
     t.Load(Scene({Ground(), Agent("Walker", "[-6, 0, 0]")}));
     NavAgent& agent = t.Get<NavAgent>("Walker");
@@ -109,8 +111,17 @@ TEST(NavAgent, SwitchedOffStandsStillWithZeroVelocityAndWalksOnWhenSwitchedOn) {
         EXPECT_EQ(walker.Position(), stopped);
     }
     agent.SetAgentEnabled(true);
+    t.StepSeconds(2);
+    EXPECT_LT(Distance(walker.Position(), stopped), 0.01f) << "switched on, it stays where it stands";
+    EXPECT_LT(Distance(agent.Destination(), stopped), 0.01f);
+
+    // Sent somewhere while switched off, it goes there once switched on.
+    agent.SetAgentEnabled(false);
+    agent.SetDestination({-6, 0, 3});
+    t.Step();
+    agent.SetAgentEnabled(true);
     t.StepSeconds(5);
-    EXPECT_LT(Distance(walker.Position(), {6, 0, 0}), 0.3f);
+    EXPECT_LT(Distance(walker.Position(), {-6, 0, 3}), 0.3f);
 }
 
 TEST(NavAgent, AvoidancePriorityIsClampedFromCodeAndFromTheSceneFile) {
