@@ -81,7 +81,7 @@ void BareCrowd::Place(Mirror& mirror, const NavAgent& agent) {
     mirror.index = _crowd->addAgent(&start.x, &params);
     mirror.speed = agent.MaxSpeed();
     mirror.priority = agent.AvoidancePriority();
-    mirror.destination = agent.Destination();
+    mirror.destination = start;  // holding there until Follow finds the engine's agent going elsewhere
     mirror.stoppingDistance = agent.StoppingDistance();
 }
 

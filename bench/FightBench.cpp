@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BareCrowd.h"
+#include "BenchScenes.h"
 #include "StepTimes.h"
 #include "game/combat/AllyController.h"
 #include "game/combat/ArmyFixtures.h"
@@ -42,10 +43,6 @@ struct Building {
 constexpr Building kBuildings[] = {{"Barrack", {-14, 0, 24}}, {"Fort", {0, 0, 28}}, {"Shop", {14, 0, 24}}};
 constexpr Vec3 kBuildingSize{8, 4, 6};
 
-std::string Vec(Vec3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
-}
-
 bool OnABuilding(Vec3 p) {
     return std::any_of(std::begin(kBuildings), std::end(kBuildings), [&](const Building& b) {
         return std::abs(p.x - b.position.x) < kBuildingSize.x * 0.5f + 1 &&
@@ -53,36 +50,17 @@ bool OnABuilding(Vec3 p) {
     });
 }
 
-// Wood lies as small boxes and gold as coins, each a resting body with its collection zone.
-std::string Pickup(std::mt19937& random, int i) {
-    std::uniform_real_distribution<float> across(-55, 55);
-    std::uniform_real_distribution<float> turn(0, 360);
-    Vec3 at;
-    do {
-        at = {across(random), 0, across(random)};
-    } while (OnABuilding(at));
-    const bool wood = i % 2 == 0;
-    at.y = wood ? 0.15f : 0.2f;
-    const std::string solid = wood ? R"({"type": "BoxCollider", "size": [0.6, 0.3, 0.3]})"
-                                   : R"({"type": "SphereCollider", "radius": 0.2})";
-    return R"({"name": ")" + std::string(wood ? "Wood" : "Gold") + R"(", "position": )" + Vec(at) +
-           R"(, "rotation": [0, )" + std::to_string(turn(random)) + R"(, 0], "components": [)" + solid +
-           R"(, {"type": "SphereCollider", "radius": 1.2, "isTrigger": true}, {"type": "RigidBody", "mass": 0.5}]})";
-}
-
 std::string FieldScene() {
-    std::string json = R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"],
-        "objects": [{"name": "Floor", "position": [0, -0.5, 0],
-            "components": [{"type": "BoxCollider", "size": [120, 1, 120], "navigation": "walkable"}]})";
+    std::string json =
+        R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" + Floor(120);
     for (const Building& b : kBuildings) {
         json +=
             R"(, {"name": ")" + std::string(b.name) + R"(", "position": )" + Vec(b.position) +
             R"(, "components": [{"type": "BoxCollider", "size": )" + Vec(kBuildingSize) +
             R"(, "center": [0, 2, 0], "navigation": "obstacle"}, {"type": "GateStandIn", "_maxHp": 5000}]})";
     }
-    std::mt19937 random(23);
-    for (int i = 0; i < kPickups; ++i) {
-        json += ", " + Pickup(random, i);
+    for (const Pickup& pickup : PickupsLying(kPickups, 55, 23, OnABuilding)) {
+        json += ", " + PickupObject(pickup, true);
     }
     return json + "]}";
 }

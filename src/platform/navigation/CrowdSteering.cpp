@@ -3,7 +3,6 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/navigation/AvoidancePriority.h"
 #include "platform/navigation/NavAgent.h"
@@ -17,17 +16,11 @@ constexpr float kHorizonSeconds = 3;
 // Two agents count as crossing when their paths come this much closer than touching.
 constexpr float kClearance = 0.2f;
 constexpr float kAtRest = 0.05f;  // speed, units per second
-// Beyond the sixth neighbour's distance, the range keeps this much room for a frame's walking
-// (and is rounded up to a whole step of it, so that it changes seldom).
-constexpr float kRangeRoom = 0.5f;
+// An agent is in a throng when its sixth neighbour is this close.
 constexpr float kThrongDistance = 2.5f;
 
 float FlatLengthSquared(const float* v) {
     return v[0] * v[0] + v[2] * v[2];
-}
-
-float FullRange(float radius) {
-    return radius * 12;
 }
 
 // Whether the other agent, keeping its velocity, comes within touching distance plus the
@@ -48,18 +41,21 @@ bool OnCollisionCourse(const dtCrowdAgent& self, const dtCrowdAgent& other) {
 
 }  // namespace
 
-dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need) {
+dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need, float touchingRange) {
+    using Motion = SteeringNeed::Motion;
     dtCrowdAgentParams params{};
     params.radius = agent.Radius();
     params.height = agent.Height();
     params.maxAcceleration = agent.Acceleration();
     params.maxSpeed = agent.MaxSpeed();
-    params.collisionQueryRange = need.neighbourRange > 0 ? need.neighbourRange : FullRange(agent.Radius());
+    params.collisionQueryRange = need.motion == Motion::Standing ? touchingRange : agent.Radius() * 12;
     params.pathOptimizationRange = agent.Radius() * 30;
     params.separationWeight = PrioritySeparationWeight(agent.AvoidancePriority());
-    params.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (need.motion == SteeringNeed::Motion::Avoiding) {
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (!need.destinationInView) {
+        params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    }
+    if (need.motion == Motion::Avoiding) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     params.obstacleAvoidanceType = AvoidanceConfiguration(
@@ -68,19 +64,16 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need) {
     return params;
 }
 
-SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent, float touchingRange) {
+SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent) {
     using Motion = SteeringNeed::Motion;
     if (agent.targetState == DT_CROWDAGENT_TARGET_NONE && FlatLengthSquared(agent.vel) < kAtRest * kAtRest) {
-        return {Motion::Standing, touchingRange, false};
+        return {Motion::Standing};
     }
     SteeringNeed need{Motion::Clear};
-    if (agent.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS) {
-        // The neighbours come nearest first, with their squared distances.
-        const float sixth = std::sqrt(agent.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist);
-        const float range = std::ceil(sixth / kRangeRoom + 1) * kRangeRoom;
-        need.neighbourRange = range < FullRange(agent.params.radius) ? range : 0;
-        need.inThrong = sixth < kThrongDistance;
-    }
+    // The neighbours come nearest first, with their squared distances.
+    need.inThrong = agent.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS &&
+                    agent.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist < kThrongDistance * kThrongDistance;
+    need.destinationInView = agent.ncorners == 1 && (agent.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
     for (int i = 0; i < agent.nneis; ++i) {
         if (OnCollisionCourse(agent, *crowd.getAgent(agent.neis[i].idx))) {
             need.motion = Motion::Avoiding;

@@ -24,22 +24,21 @@ struct SteeringNeed {
         Avoiding,
     };
     Motion motion = Motion::Avoiding;
-    // How far neighbours are looked for; 0 for the agent's full range. The crowd steers by the
-    // six nearest, so once six stand close nobody further away needs to be looked for.
-    float neighbourRange = 0;
     // Six neighbours close around: with little room left a coarse sampling of velocities
     // chooses as well as a fine one.
     bool inThrong = false;
+    // The path ahead runs straight to the destination: there is no corner to cut, so the
+    // corridor is not searched for shortcuts.
+    bool destinationInView = false;
 
     friend bool operator==(const SteeringNeed&, const SteeringNeed&) = default;
 };
 
-// The crowd's set-up of an agent for that need.
-dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need);
+// The crowd's set-up of an agent for that need. `touchingRange` is how far apart two agents'
+// centres can be while they touch: the agent's radius plus the largest in the crowd.
+dtCrowdAgentParams CrowdParams(const NavAgent& agent, SteeringNeed need, float touchingRange);
 
-// What the agent will need, from its state and its neighbours' after an update. `touchingRange`
-// is how far apart two agents' centres can be while they touch: the agent's radius plus the
-// largest in the crowd.
-SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent, float touchingRange);
+// What the agent will need, from its state and its neighbours' after an update.
+SteeringNeed SteeringNeedOf(dtCrowd& crowd, const dtCrowdAgent& agent);
 
 }  // namespace th

@@ -101,9 +101,13 @@ struct NavigationWorld::Impl {
         return std::max(radius, 0.01f);
     }
 
+    dtCrowdAgentParams ParamsOf(const NavAgent& agent) const {
+        return CrowdParams(agent, agent._steering, agent.Radius() + largestRadius);
+    }
+
     void SetSteering(NavAgent& agent, SteeringNeed need) {
         agent._steering = need;
-        const dtCrowdAgentParams params = CrowdParams(agent, need);
+        const dtCrowdAgentParams params = ParamsOf(agent);
         crowd->updateAgentParameters(agent._crowdIndex, &params);
     }
 
@@ -117,10 +121,9 @@ struct NavigationWorld::Impl {
         if (!Snap(agent.Transform().Position(), ref, start)) {
             return;  // off the mesh: it stands where it is
         }
-        agent._steering = agent._hasDestination
-                              ? SteeringNeed{}
-                              : SteeringNeed{SteeringNeed::Motion::Standing, agent.Radius() + largestRadius};
-        const dtCrowdAgentParams params = CrowdParams(agent, agent._steering);
+        agent._steering = {agent._hasDestination ? SteeringNeed::Motion::Avoiding
+                                                 : SteeringNeed::Motion::Standing};
+        const dtCrowdAgentParams params = ParamsOf(agent);
         agent._crowdIndex = crowd->addAgent(&start.x, &params);
         if (agent._crowdIndex < 0) {
             WarnCrowdFull();
@@ -248,7 +251,7 @@ struct NavigationWorld::Impl {
                 FlatDistance(position, agent->_destination) <= agent->StoppingDistance()) {
                 crowd->resetMoveTarget(agent->_crowdIndex);
             }
-            const SteeringNeed need = SteeringNeedOf(*crowd, *state, agent->Radius() + largestRadius);
+            const SteeringNeed need = SteeringNeedOf(*crowd, *state);
             if (need != agent->_steering) {
                 SetSteering(*agent, need);
             }
