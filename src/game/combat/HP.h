@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace th {
 
@@ -38,5 +39,12 @@ private:
     bool _isDeath = false;
     float _regenTimer = 0;
 };
+
+// A character is dead while its hit points say so; one without them never dies. Read on every
+// frame by every attacker whose list holds it, so the handle is checked once.
+inline bool IsDead(const Ref<HP>& hp) {
+    const HP* alive = hp.Get();
+    return alive && alive->IsDeath();
+}
 
 }  // namespace th

@@ -26,6 +26,8 @@ constexpr int kMaxPathPolygons = 256;
 // lies further from the walkable floor, so a wider box follows.
 constexpr float kNearSearch[3] = {2, 4, 2};
 constexpr float kWideSearch[3] = {12, 8, 12};
+// A point standing on the mesh is first looked for right under and over itself.
+constexpr float kUnderfootSearch[3] = {0.05f, 4, 0.05f};
 constexpr float kMinTurnSpeed = 0.05f;  // slower than this the agent keeps its facing
 // A destination moved no further than this is followed along the planned corridor.
 constexpr float kFollowDistance = 1;
@@ -90,7 +92,27 @@ struct NavigationWorld::Impl {
     }
 
     bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
-        return Nearest(point, kNearSearch, ref, onMesh) || Nearest(point, kWideSearch, ref, onMesh);
+        return Underfoot(point, ref, onMesh) || Nearest(point, kNearSearch, ref, onMesh) ||
+               Nearest(point, kWideSearch, ref, onMesh);
+    }
+
+    // Most points asked for are where characters stand (a raider after a soldier asks for one
+    // every frame). Detour's nearest-polygon search prefers a polygon right under or over the
+    // point within climbing height to any other, so when the small search finds one, the near
+    // search would have found the same, at several times the cost.
+    bool Underfoot(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
+        float nearest[3];
+        bool over = false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* polygon = nullptr;
+        if (dtStatusFailed(
+                query->findNearestPoly(&point.x, kUnderfootSearch, &filter, &ref, nearest, &over)) ||
+            ref == 0 || !over || dtStatusFailed(mesh->Mesh().getTileAndPolyByRef(ref, &tile, &polygon)) ||
+            std::abs(nearest[1] - point.y) > tile->header->walkableClimb) {
+            return false;
+        }
+        onMesh = ToVec3(nearest);
+        return true;
     }
 
     float MaxAgentRadius() const {

@@ -78,6 +78,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
     bool staticBoxStale = false;  // moved since Bullet's broadphase last saw its box
+    bool movedSinceTriggerPass = true;
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
@@ -105,6 +106,8 @@ struct PhysicsWorld::Impl {
     // of some layers never walks through the others.
     std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
     LayerMask layersInUse = 0;
+    // Layers where a collider moved, came or went since the triggers were last compared.
+    LayerMask changedLayers = kEveryLayer;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;  // creation order
@@ -116,7 +119,14 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     std::vector<Aabb> bodyReach;
 
-    Impl() { world.setForceUpdateAllAabbs(false); }
+    Impl() {
+        world.setForceUpdateAllAabbs(false);
+        // A box refiled in the broadphase finds its new pairs in one sweep of the whole tree at
+        // the next step rather than one search each: a moved static collider near a body (a
+        // character beside a pickup) is refiled every frame, and each search runs through the
+        // crowd's boxes around it.
+        broadphase.m_deferedcollide = true;
+    }
     ~Impl();
 
     static ObjectPose CurrentPose(const ColliderSlot& slot) {
@@ -156,6 +166,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         slot.live = live;
+        NoteChange(slot);
         if (live) {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
@@ -174,6 +185,11 @@ struct PhysicsWorld::Impl {
         bodies.ShapeColliderChanged(*slot.collider);
     }
 
+    void NoteChange(ColliderSlot& slot) {
+        slot.movedSinceTriggerPass = true;
+        changedLayers |= LayerBit(slot.layer);
+    }
+
     void RemoveStatic(ColliderSlot& slot) {
         world.removeCollisionObject(slot.staticObject.get());
         slot.staticObject.reset();
@@ -188,7 +204,7 @@ struct PhysicsWorld::Impl {
         slot.staticObject->setWorldTransform(PoseOf(slot.shape));
         slot.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // Asleep, as Bullet keeps its own static bodies: the world then skips it when it refreshes
-        // bounding boxes each step; Resync refreshes it when it moves.
+        // bounding boxes each step; ShowMovedStaticsToBodies refreshes it when it moves.
         slot.staticObject->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(slot.staticObject.get(), kStaticGroup, kBodyGroup);
         slot.staticBoxStale = false;
@@ -200,6 +216,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         slot.pose = pose;
+        NoteChange(slot);
         WorldShape shape = Placed(slot);
         bool resized = shape.halfExtents != slot.shape.halfExtents || shape.radius != slot.shape.radius ||
                        shape.halfSegment != slot.shape.halfSegment;
@@ -237,18 +254,34 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- triggers ----
-    void FindOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+    // Replaces `out` with the live colliders of `layers` that overlap the trigger, unsorted.
+    void FindOverlaps(std::uint32_t index, LayerMask layers, std::vector<std::uint32_t>& out) {
         out.clear();
         const ColliderSlot& trigger = colliders[index];
-        if (!trigger.live) {
-            return;
-        }
         const SceneObject* own = &trigger.collider->Object();
-        Query(trigger.shape.Bounds(), kEveryLayer, nearby);
+        Query(trigger.shape.Bounds(), layers, nearby);
         for (std::uint32_t other : nearby) {
             const ColliderSlot& slot = colliders[other];
             if (other != index && &slot.collider->Object() != own &&
                 ShapesOverlap(trigger.shape, slot.shape)) {
+                out.push_back(other);
+            }
+        }
+    }
+
+    // A trigger that stood still keeps its overlaps with the layers where nothing changed either
+    // (most pickups lie still on still ground); only the others are searched again.
+    void CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+        ColliderSlot& trigger = colliders[index];
+        out.clear();
+        if (!trigger.live) {
+            return;
+        }
+        const LayerMask layers = trigger.movedSinceTriggerPass ? kEveryLayer : changedLayers;
+        trigger.movedSinceTriggerPass = false;
+        FindOverlaps(index, layers, out);
+        for (std::uint32_t other : trigger.overlaps) {
+            if ((LayerBit(colliders[other].layer) & layers) == 0) {
                 out.push_back(other);
             }
         }
@@ -257,7 +290,7 @@ struct PhysicsWorld::Impl {
     }
 
     void DiffTrigger(std::uint32_t index) {
-        FindOverlaps(index, candidates);
+        CollectOverlaps(index, candidates);
         ColliderSlot& trigger = colliders[index];
         auto byOrder = [&](std::uint32_t a, std::uint32_t b) {
             return colliders[a].order < colliders[b].order;
@@ -400,6 +433,7 @@ void PhysicsWorld::Step(float deltaTime) {
     for (std::uint32_t index : impl.triggers) {
         impl.DiffTrigger(index);
     }
+    impl.changedLayers = 0;
     std::vector<TriggerEvent> events;
     events.swap(impl.events);
     for (const TriggerEvent& e : events) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerOwner.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 
@@ -103,16 +103,6 @@ TEST(OverlapSphere, NegativeOrMissingRadiusFindsNothing) {
     EXPECT_TRUE(Query(t, {0, 0, 0}, -1).empty());
     EXPECT_TRUE(Query(t, {0, 0, 0}, std::numeric_limits<float>::quiet_NaN()).empty());
 }
-
-// Owns the colliders on its object, on the layer the scene gives it.
-class LayerOwner final : public Component, public ColliderOwner {
-public:
-    int QueryLayer() const override { return _layer; }
-    void Describe(Fields& f) override { f("layer", _layer); }
-
-private:
-    int _layer = 1;
-};
 
 // Each collider is filed under its owner's layer (0 without one, or with a layer out of range)
 // and a query looks only at the layers it names, keeping creation order across them.
