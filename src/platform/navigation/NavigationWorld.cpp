@@ -115,12 +115,17 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    float MaxAgentRadius() const {
-        float radius = settings.agentRadius;
+    // The crowd is set up with the largest agent's radius, and sizes its neighbour grid's cells
+    // at three times it: small against the twelve radii that agents look around themselves, so a
+    // search in a throng would walk dozens of cells and find the same agent in several of them.
+    // Cells of three units keep a search to a few.
+    float CrowdRadius() const {
+        constexpr float kLeastForTheGrid = 1;
+        float radius = std::max(settings.agentRadius, kLeastForTheGrid);
         for (const NavAgent* agent : agents) {
             radius = std::max(radius, agent->Radius());
         }
-        return std::max(radius, 0.01f);
+        return radius;
     }
 
     dtCrowdAgentParams ParamsOf(const NavAgent& agent) const {
@@ -320,7 +325,7 @@ void NavigationWorld::Build() {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!query || !crowd || dtStatusFailed(query->init(&mesh->Mesh(), kQueryNodes)) ||
-        !crowd->init(impl.settings.maxAgents, impl.MaxAgentRadius(), &mesh->Mesh())) {
+        !crowd->init(impl.settings.maxAgents, impl.CrowdRadius(), &mesh->Mesh())) {
         impl.engine.Log().Warn("navigation mesh not built: the crowd could not be set up");
         return;
     }

@@ -77,7 +77,10 @@ struct ColliderSlot {
     // Solid colliders without a body are static objects for the bodies to land on.
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
-    bool staticBoxStale = false;  // moved since Bullet's broadphase last saw its box
+    bool inBullet = false;          // the static object is in Bullet's world
+    bool moves = false;             // the static collider has moved since it was made
+    bool bulletBoxStale = false;    // moved since Bullet's broadphase last saw its box
+    std::uint64_t lastReached = 0;  // the last step in which a body could reach it
     bool movedSinceTriggerPass = true;
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
@@ -118,13 +121,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
     std::vector<Aabb> bodyReach;
+    std::vector<std::uint32_t> moversInBullet;  // may hold slots that have left since
+    std::uint64_t steps = 0;
 
     Impl() {
         world.setForceUpdateAllAabbs(false);
-        // A box refiled in the broadphase finds its new pairs in one sweep of the whole tree at
-        // the next step rather than one search each: a moved static collider near a body (a
-        // character beside a pickup) is refiled every frame, and each search runs through the
-        // crowd's boxes around it.
         broadphase.m_deferedcollide = true;
     }
     ~Impl();
@@ -191,12 +192,12 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveStatic(ColliderSlot& slot) {
-        world.removeCollisionObject(slot.staticObject.get());
+        LeaveBullet(slot);
         slot.staticObject.reset();
         slot.staticShape.reset();
-        slot.staticBoxStale = false;
     }
 
+    // A moving static collider waits outside Bullet's world until a body comes near it.
     void AddStatic(ColliderSlot& slot) {
         slot.staticShape = BulletShapeOf(slot.shape);
         slot.staticObject = std::make_unique<btCollisionObject>();
@@ -204,10 +205,24 @@ struct PhysicsWorld::Impl {
         slot.staticObject->setWorldTransform(PoseOf(slot.shape));
         slot.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // Asleep, as Bullet keeps its own static bodies: the world then skips it when it refreshes
-        // bounding boxes each step; ShowMovedStaticsToBodies refreshes it when it moves.
+        // bounding boxes each step.
         slot.staticObject->setActivationState(ISLAND_SLEEPING);
+        if (!slot.moves) {
+            JoinBullet(slot);
+        }
+    }
+
+    void JoinBullet(ColliderSlot& slot) {
         world.addCollisionObject(slot.staticObject.get(), kStaticGroup, kBodyGroup);
-        slot.staticBoxStale = false;
+        slot.inBullet = true;
+        slot.bulletBoxStale = false;
+    }
+
+    void LeaveBullet(ColliderSlot& slot) {
+        if (slot.inBullet) {
+            world.removeCollisionObject(slot.staticObject.get());
+            slot.inBullet = false;
+        }
     }
 
     void Resync(ColliderSlot& slot) {
@@ -223,34 +238,56 @@ struct PhysicsWorld::Impl {
         slot.shape = shape;
         trees[slot.layer]->Move(slot.leaf, shape.Bounds());
         if (slot.staticObject) {
+            if (!slot.moves) {
+                slot.moves = true;
+                LeaveBullet(slot);
+            }
             if (resized) {
                 RemoveStatic(slot);
                 AddStatic(slot);
             } else {
-                // The box waits for ShowMovedStaticsToBodies.
                 slot.staticObject->setWorldTransform(PoseOf(shape));
-                slot.staticBoxStale = true;
+                slot.bulletBoxStale = true;
             }
         }
     }
 
-    // A walking character is a static collider that moves every frame, and refiling its box in
-    // Bullet's broadphase (and finding its new pairs there) is most of what it costs. Only an
-    // awake body can collide with it, so Bullet is shown the moved boxes that some awake body may
-    // reach within the frame; the rest wait. A stale box in Bullet costs nothing but a pair that
-    // the exact test then drops: the shapes are tested where they really stand.
-    void ShowMovedStaticsToBodies(float deltaTime) {
+    // A walking character is a static collider that moves every frame. Kept in Bullet's world,
+    // each move would refile its box in the broadphase, and the crowd's boxes would be searched
+    // for pairs among themselves that the collision groups then refuse. Only an awake body can
+    // collide with it, so a moving static collider is in Bullet's world only in the steps in
+    // which an awake body can reach it.
+    void ShowMovingStaticsToBodies(float deltaTime) {
+        ++steps;
         bodies.CollectReach(deltaTime, bodyReach);
         for (const Aabb& box : bodyReach) {
             Query(box, kEveryLayer, nearby);
             for (std::uint32_t index : nearby) {
                 ColliderSlot& slot = colliders[index];
-                if (slot.staticBoxStale) {
+                if (!slot.staticObject || !slot.moves) {
+                    continue;
+                }
+                slot.lastReached = steps;
+                if (!slot.inBullet) {
+                    JoinBullet(slot);
+                    moversInBullet.push_back(index);
+                } else if (slot.bulletBoxStale) {
                     world.updateSingleAabb(slot.staticObject.get());
-                    slot.staticBoxStale = false;
+                    slot.bulletBoxStale = false;
                 }
             }
         }
+        std::erase_if(moversInBullet, [&](std::uint32_t index) {
+            ColliderSlot& slot = colliders[index];
+            if (!slot.inBullet || !slot.moves) {
+                return true;
+            }
+            if (slot.lastReached != steps) {
+                LeaveBullet(slot);
+                return true;
+            }
+            return false;
+        });
     }
 
     // ---- triggers ----
@@ -362,7 +399,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::~Impl() {
     for (ColliderSlot& slot : colliders) {
         if (slot.staticObject) {
-            world.removeCollisionObject(slot.staticObject.get());
+            LeaveBullet(slot);
         }
     }
 }
@@ -416,7 +453,7 @@ void PhysicsWorld::Step(float deltaTime) {
     }
     impl.bodies.PullPoses();
     if (simulates) {
-        impl.ShowMovedStaticsToBodies(deltaTime);
+        impl.ShowMovingStaticsToBodies(deltaTime);
         impl.world.stepSimulation(deltaTime, StepsFor(deltaTime), kFixedStep);
         impl.bodies.PushPoses();
         for (ColliderSlot& slot : impl.colliders) {
