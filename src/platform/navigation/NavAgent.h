@@ -50,7 +50,8 @@ private:
     bool _hasDestination = false;  // until one is set the agent holds where it was placed
     int _crowdIndex = -1;          // the crowd's slot; -1 while not in the crowd
     SteeringNeed _steering;
-    int _registration = -1;  // place in the world's list while active; -1 otherwise
+    bool _planWaiting = false;  // in the world's queue of paths to plan
+    int _registration = -1;     // place in the world's list while active; -1 otherwise
 };
 
 }  // namespace th

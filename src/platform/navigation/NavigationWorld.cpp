@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -31,6 +32,8 @@ constexpr float kUnderfootSearch[3] = {0.05f, 4, 0.05f};
 constexpr float kMinTurnSpeed = 0.05f;  // slower than this the agent keeps its facing
 // A destination moved no further than this is followed along the planned corridor.
 constexpr float kFollowDistance = 1;
+// New paths planned at most per crowd update; the rest wait their turn in the order asked for.
+constexpr int kPlansPerUpdate = 128;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -59,7 +62,8 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered while active, built or not
-    float largestRadius = 0;        // of every agent registered so far
+    std::deque<NavAgent*> plansWaiting;
+    float largestRadius = 0;  // of every agent registered so far
     std::vector<NavObstacle*> obstacles;
     bool obstaclesChanged = false;
     bool warnedCrowdFull = false;
@@ -75,7 +79,9 @@ struct NavigationWorld::Impl {
         mesh.reset();
         for (NavAgent* agent : agents) {
             agent->_crowdIndex = -1;
+            agent->_planWaiting = false;
         }
+        plansWaiting.clear();
         for (NavObstacle* obstacle : obstacles) {
             obstacle->_carving = false;
             obstacle->_obstacleRef = 0;
@@ -169,6 +175,10 @@ struct NavigationWorld::Impl {
             crowd->removeAgent(agent._crowdIndex);
         }
         agent._crowdIndex = -1;
+        if (agent._planWaiting) {
+            std::erase(plansWaiting, &agent);
+            agent._planWaiting = false;
+        }
     }
 
     void RequestTarget(NavAgent& agent) {
@@ -178,8 +188,9 @@ struct NavigationWorld::Impl {
             return;  // nowhere near the mesh: the last destination stands
         }
         agent._destination = onMesh;
-        if (!FollowTarget(agent, ref, onMesh)) {
-            crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+        if (!agent._planWaiting && !FollowTarget(agent, ref, onMesh)) {
+            agent._planWaiting = true;
+            plansWaiting.push_back(&agent);
         }
         if (agent._steering.motion == SteeringNeed::Motion::Standing) {
             SetSteering(agent, SteeringNeed{});  // the most, until the next update tells
@@ -202,6 +213,25 @@ struct NavigationWorld::Impl {
         state.targetRef = ref;
         std::copy(&onMesh.x, &onMesh.x + 3, state.targetPos);
         return true;
+    }
+
+    // Every agent whose target died asks for a new path in the same frame: a thousand raiders
+    // after the soldier who just fell. Planning them all at once would make that one frame
+    // several milliseconds longer, so paths are planned a number per update, as Detour plans
+    // its long paths, and an agent waiting for its turn walks on where it was going. An agent
+    // asked for a new point while it waits gets its path to the latest one.
+    void PlanWaitingPaths() {
+        for (int planned = 0; planned < kPlansPerUpdate && !plansWaiting.empty();) {
+            NavAgent& agent = *plansWaiting.front();
+            plansWaiting.pop_front();
+            agent._planWaiting = false;
+            dtPolyRef ref = 0;
+            Vec3 onMesh;
+            if (Snap(agent._destination, ref, onMesh)) {
+                crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+                ++planned;
+            }
+        }
     }
 
     // The mesh changed under the agents: each destination is kept on the mesh afresh from the
@@ -362,6 +392,7 @@ void NavigationWorld::Step(float deltaTime) {
     if (!(deltaTime > 0) || !std::isfinite(deltaTime)) {
         return;
     }
+    impl.PlanWaitingPaths();
     impl.crowd->update(deltaTime, nullptr);
     impl.WriteBack(deltaTime);
 }
