@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/navigation/NavigationScenes.h"
 #include "support/TestEngine.h"
@@ -122,6 +124,45 @@ TEST(NavAgent, SwitchedOffStandsStillAndSwitchedOnStaysWhereItStandsUntilSentOn)
     agent.SetAgentEnabled(true);
     t.StepSeconds(5);
     EXPECT_LT(Distance(walker.Position(), {-6, 0, 3}), 0.3f);
+}
+
+// A crowd all asking for new paths in one frame is planned in turns over the next updates; an
+// agent asked again while it waits for its turn goes where it was asked last.
+TEST(NavAgent, ManyAskingAtOnceArePlannedInTurnsAndAllGetWhereTheyWereSentLast) {
+    constexpr int kColumns = 20;
+    constexpr int kRows = 15;
+    std::vector<std::string> objects{Ground("[40, 1, 40]")};
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const float x = -14 + static_cast<float>(i % kColumns) * 1.5f;
+        const float z = -12 + static_cast<float>(i / kColumns) * 1.5f;
+        objects.push_back(Agent("Walker" + std::to_string(i),
+                                "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]",
+                                R"(, "radius": 0.3)"));
+    }
+    TestEngine t;
+    t.Load(Scene(objects));
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        NavAgent& agent = t.Get<NavAgent>("Walker" + std::to_string(i));
+        const Vec3 at = agent.Object().Transform().Position();
+        agent.SetDestination(at + Vec3{0, 0, 6});  // all move up one block
+        agents.push_back(&agent);
+        goals.push_back(at + Vec3{0, 0, 6});
+    }
+    // The last one asks twice before its turn comes.
+    goals.back() = goals.back() + Vec3{1, 0, 0};
+    agents.back()->SetDestination(goals.back());
+
+    t.Step();
+    const auto underWay = std::count_if(agents.begin(), agents.end(),
+                                        [](NavAgent* a) { return a->Velocity().Length() > 0.01f; });
+    EXPECT_GT(underWay, 0);
+    EXPECT_LT(underWay, static_cast<long>(agents.size())) << "not all planned in one update";
+    t.StepSeconds(6);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_LT(Distance(agents[i]->Object().Transform().Position(), goals[i]), 0.4f) << "walker " << i;
+    }
 }
 
 TEST(NavAgent, AvoidancePriorityIsClampedFromCodeAndFromTheSceneFile) {
