@@ -170,8 +170,12 @@ void FightOfAThousandRaidersAndTwoHundredSoldiersAmongFiveHundredPickups(benchma
         state.counters["soldiers_left"] = fight.Standing(fight.soldiers);
     }
 }
+// Three runs, and their median: the machines are shared, and a neighbour's busy second shows in
+// one run's slowest frames.
 BENCHMARK(FightOfAThousandRaidersAndTwoHundredSoldiersAmongFiveHundredPickups)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -40,8 +40,8 @@ private:
     float _regenTimer = 0;
 };
 
-// A character is dead while its hit points say so; one without them never dies. Read on every
-// frame by every attacker whose list holds it, so the handle is checked once.
+// A character is dead while its hit points say so; one without them never dies. Every attacker
+// asks it of each entry of its list every frame, so the handle is checked only once.
 inline bool IsDead(const Ref<HP>& hp) {
     const HP* alive = hp.Get();
     return alive && alive->IsDeath();

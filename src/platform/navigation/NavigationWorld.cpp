@@ -97,23 +97,33 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
+    // `likely` is a polygon the point may well stand on (where the agent was going already).
+    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh, dtPolyRef likely = 0) const {
+        if (StandsOn(likely, point, onMesh)) {
+            ref = likely;
+            return true;
+        }
         return Underfoot(point, ref, onMesh) || Nearest(point, kNearSearch, ref, onMesh) ||
                Nearest(point, kWideSearch, ref, onMesh);
     }
 
     // Most points asked for are where characters stand (a raider after a soldier asks for one
     // every frame). Detour's nearest-polygon search prefers a polygon right under or over the
-    // point within climbing height to any other, so when the small search finds one, the near
-    // search would have found the same, at several times the cost.
+    // point within climbing height to any other, and a valid mesh has only one, so once one is
+    // found the near search would find the same, at several times the cost.
     bool Underfoot(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
         float nearest[3];
-        bool over = false;
+        return dtStatusSucceed(query->findNearestPoly(&point.x, kUnderfootSearch, &filter, &ref, nearest)) &&
+               StandsOn(ref, point, onMesh);
+    }
+
+    bool StandsOn(dtPolyRef ref, Vec3 point, Vec3& onMesh) const {
         const dtMeshTile* tile = nullptr;
         const dtPoly* polygon = nullptr;
-        if (dtStatusFailed(
-                query->findNearestPoly(&point.x, kUnderfootSearch, &filter, &ref, nearest, &over)) ||
-            ref == 0 || !over || dtStatusFailed(mesh->Mesh().getTileAndPolyByRef(ref, &tile, &polygon)) ||
+        float nearest[3];
+        bool over = false;
+        if (ref == 0 || dtStatusFailed(mesh->Mesh().getTileAndPolyByRef(ref, &tile, &polygon)) ||
+            dtStatusFailed(query->closestPointOnPoly(ref, &point.x, nearest, &over)) || !over ||
             std::abs(nearest[1] - point.y) > tile->header->walkableClimb) {
             return false;
         }
@@ -184,7 +194,7 @@ struct NavigationWorld::Impl {
     void RequestTarget(NavAgent& agent) {
         dtPolyRef ref = 0;
         Vec3 onMesh;
-        if (!Snap(agent._requested, ref, onMesh)) {
+        if (!Snap(agent._requested, ref, onMesh, crowd->getAgent(agent._crowdIndex)->targetRef)) {
             return;  // nowhere near the mesh: the last destination stands
         }
         agent._destination = onMesh;
@@ -227,7 +237,7 @@ struct NavigationWorld::Impl {
             agent._planWaiting = false;
             dtPolyRef ref = 0;
             Vec3 onMesh;
-            if (Snap(agent._destination, ref, onMesh)) {
+            if (Snap(agent._destination, ref, onMesh, crowd->getAgent(agent._crowdIndex)->targetRef)) {
                 crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
                 ++planned;
             }

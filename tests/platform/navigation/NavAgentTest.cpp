@@ -126,6 +126,26 @@ TEST(NavAgent, SwitchedOffStandsStillAndSwitchedOnStaysWhereItStandsUntilSentOn)
     EXPECT_LT(Distance(walker.Position(), {-6, 0, 3}), 0.3f);
 }
 
+// An agent standing without a destination does no avoiding of its own: it stays where it is as
+// another walks close past it. Standing agents that overlap are still pushed apart.
+TEST(NavAgent, StandingWithoutADestinationStaysPutAsOthersPassAndIsPushedApartWhenOverlapping) {
+    TestEngine t;
+    t.Load(Scene({Ground(), Agent("Stander", "[0, 0, 0]"), Agent("Walker", "[-6, 0, 1.3]"),
+                  Agent("Left", "[0, 0, -5]"), Agent("Right", "[0.4, 0, -5]")}));
+    t.Step();
+    const Vec3 stood = t.Find("Stander").Transform().Position();
+    t.Get<NavAgent>("Walker").SetDestination({6, 0, 1.3f});
+    float strayed = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        t.Step();
+        strayed = std::max(strayed, Distance(t.Find("Stander").Transform().Position(), stood));
+    }
+    EXPECT_LT(strayed, 0.01f) << "it does not step aside for the walker passing a hand's width away";
+    EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), {6, 0, 1.3f}), 0.3f);
+    EXPECT_GT(Distance(t.Find("Left").Transform().Position(), t.Find("Right").Transform().Position()), 0.9f)
+        << "the two placed into each other are pushed apart";
+}
+
 // A crowd all asking for new paths in one frame is planned in turns over the next updates; an
 // agent asked again while it waits for its turn goes where it was asked last.
 TEST(NavAgent, ManyAskingAtOnceArePlannedInTurnsAndAllGetWhereTheyWereSentLast) {
