@@ -126,6 +126,9 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.setForceUpdateAllAabbs(false);
+        // Moving static colliders join, leave and refile their boxes every step near awake
+        // bodies; the broadphase then finds their new pairs in one sweep at the step rather than
+        // in one search for each of them.
         broadphase.m_deferedcollide = true;
     }
     ~Impl();
