@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "BenchScenes.h"
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -9,32 +11,24 @@ namespace {
 
 class Tick : public Component {
 public:
-    void Describe(Fields& f) override {
-        f("target", _target);
-        f("amount", _amount);
-    }
     Sequence WaitAFrame() { co_await Wait::Seconds(0); }
-    Ref<Tick> _target;
-    int _amount = 0;
 };
 
-// A small character-like tree: a root with two children, a cross reference inside the copy.
-constexpr const char* kTemplateScene = R"({"objects": [], "templates": {"unit": {
-    "id": "root", "name": "Unit", "components": [{"type": "Tick", "target": "@hand/Tick", "amount": 3}],
-    "children": [
-        {"id": "hand", "name": "Hand", "components": [{"type": "Tick", "amount": 1}]},
-        {"id": "body", "name": "Body", "components": [{"type": "MeshView"}]}]}}})";
+// A wave's worth of raiders copied from the shipped template onto a field with a navigation
+// mesh, so each copy also takes its place in the crowd and the physics world, then removed.
+constexpr int kCopies = 1000;
 
-void CopyAndRemoveTenThousandTemplateCopies(benchmark::State& state) {
+void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
     TestEngine t;
-    t.engine.ComponentTypes().Register<Tick>("Tick");
-    t.Load(kTemplateScene);
-    Template unit = t.engine.FindTemplate("unit");
+    t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+           Floor(120) + "]}");
+    Template raider = t.engine.FindTemplate("raider_basic");
     std::vector<SceneObject*> copies;
-    copies.reserve(10000);
+    copies.reserve(kCopies);
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
-            copies.push_back(t.engine.Instantiate(unit, Vec3{float(i % 100), 0, float(i / 100)}, Quat{}));
+        for (int i = 0; i < kCopies; ++i) {
+            const Vec3 at{static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 1.5f - 20};
+            copies.push_back(t.engine.Instantiate(raider, at, Quat::Identity()));
         }
         for (SceneObject* copy : copies) {
             t.engine.Destroy(*copy);
@@ -42,9 +36,9 @@ void CopyAndRemoveTenThousandTemplateCopies(benchmark::State& state) {
         copies.clear();
         t.Step();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kCopies);
 }
-BENCHMARK(CopyAndRemoveTenThousandTemplateCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyAndRemoveAThousandRaiders)->Unit(benchmark::kMillisecond);
 
 void ThousandSequencesWaitAndResumeInOneFrame(benchmark::State& state) {
     TestEngine t;

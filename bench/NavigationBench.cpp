@@ -1,29 +1,36 @@
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/navigation/AvoidancePriority.h"
+#include "BareCrowd.h"
+#include "BenchScenes.h"
+#include "StepTimes.h"
+#include "game/combat/ArmyFixtures.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/navigation/TiledNavMesh.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 
 namespace th {
 namespace {
 
+// Budget: the engine's crowd frame at most 1.1 times the bare crowd update (`bare_ratio`).
+//
+// Two groups of 250 on either side of a field with a few blocks, each walking to the mirror
+// image of its start and back again, so that the groups keep crossing through each other. The
+// scenario is a fixed number of frames, whatever Google Benchmark's iteration count would be.
+// The bare crowd follows the destinations the engine's agents are given, frame for frame; it
+// samples every agent's avoidance at full quality, where the engine steers each agent only as
+// much as it needs, so the ratio holds both the engine's overhead and what that saves.
 constexpr int kAgents = 500;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmUpFrames = 30;
+constexpr int kMeasuredFrames = 600;
+// Steered differently, the two crowds part by a few units over the scenario (some 3 to 6 on
+// average) while they run the same errands; a bare crowd that did not follow the destinations
+// would stand tens of units away from the engine's.
+constexpr float kMostApart = 10;
 
-// Two groups of 250 on either side of a field with a few blocks, each walking to the mirror
-// image of its start and back again, so that the groups keep crossing through each other.
 Vec3 Start(int i) {
     const int group = i % 2, slot = i / 2;
     const float x = -34 + static_cast<float>(slot % 10) * 1.5f;
@@ -35,149 +42,119 @@ Vec3 Mirror(Vec3 p) {
     return {-p.x, p.y, -p.z};
 }
 
-std::string CrowdScene() {
-    std::string json = R"({"objects": [
-        {"name": "Ground", "position": [0, -0.5, 0],
+std::string Field() {
+    std::string json = R"({"name": "Ground", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [80, 1, 70], "navigation": "walkable"}]})";
     for (int b = 0; b < 4; ++b) {
         json += R"(, {"name": "Block", "position": [)" + std::to_string(-12 + b * 8) + R"(, 1, )" +
                 std::to_string(b % 2 ? 6 : -6) +
                 R"(], "components": [{"type": "BoxCollider", "size": [3, 2, 6], "navigation": "obstacle"}]})";
     }
+    return json;
+}
+
+std::string CrowdScene() {
+    std::string json = R"({"objects": [)" + Field();
     for (int i = 0; i < kAgents; ++i) {
-        const Vec3 p = Start(i);
-        json += R"(, {"name": "Agent", "position": [)" + std::to_string(p.x) + ", 0, " + std::to_string(p.z) +
-                R"(], "components": [{"type": "NavAgent", "radius": 0.5}]})";
+        json += R"(, {"name": "Agent", "position": )" + Vec(Start(i)) +
+                R"(, "components": [{"type": "NavAgent", "radius": 0.5}]})";
     }
     return json + "]}";
 }
 
-// The same agents as the crowd of the engine, set up the way the engine sets up a NavAgent with
-// the scene's defaults, on a mesh built from the same shapes with the same settings.
-class BareCrowd {
-public:
-    BareCrowd(const PhysicsWorld& physics, const NavigationSettings& settings,
-              const std::vector<Vec3>& starts) {
-        std::vector<NavigationShape> shapes;
-        physics.CollectNavigationShapes(shapes);
-        std::string problem;
-        _mesh.Build(shapes, settings, problem);
-        _query->init(&_mesh.Mesh(), 2048);
-        _crowd->init(settings.maxAgents, settings.agentRadius, &_mesh.Mesh());
-        ConfigurePriorityBands(*_crowd);
-        dtCrowdAgentParams params{};
-        params.radius = 0.5f;
-        params.height = 2;
-        params.maxAcceleration = 20;
-        params.maxSpeed = 3.5f;
-        params.collisionQueryRange = params.radius * 12;
-        params.pathOptimizationRange = params.radius * 30;
-        params.separationWeight = PrioritySeparationWeight(50);
-        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        params.obstacleAvoidanceType = PriorityBand(50);
-        for (const Vec3& asked : starts) {
-            const Vec3 start = Snap(asked);
-            _destinations.push_back(start);
-            Request(_crowd->addAgent(&start.x, &params), Mirror(asked));
+std::vector<NavAgent*> AgentsOf(TestEngine& t) {
+    std::vector<NavAgent*> agents;
+    for (Component* component : t.engine.Components()) {
+        if (auto* agent = dynamic_cast<NavAgent*>(component)) {
+            agents.push_back(agent);
         }
     }
+    return agents;
+}
 
-    void Update() { _crowd->update(kFrame, nullptr); }
-
-    Vec3 Position(int i) {
-        const float* p = _crowd->getAgent(i)->npos;
-        return {p[0], p[1], p[2]};
-    }
-
-    // Sends the agents that arrived back the way they came.
-    void TurnArrivals() {
-        for (int i = 0; i < static_cast<int>(_destinations.size()); ++i) {
-            if (Distance(Position(i), _destinations[i]) < 0.6f) {
-                Request(i, Mirror(_destinations[i]));
-            }
-        }
-    }
-
-private:
-    Vec3 Snap(Vec3 p) {
-        const float extents[3] = {2, 4, 2};
-        float nearest[3];
-        _query->findNearestPoly(&p.x, extents, &_filter, &_ref, nearest);
-        return {nearest[0], nearest[1], nearest[2]};
-    }
-    void Request(int i, Vec3 destination) {
-        const Vec3 onMesh = Snap(destination);
-        _destinations[i] = onMesh;
-        _crowd->requestMoveTarget(i, _ref, &onMesh.x);
-    }
-
-    TiledNavMesh _mesh;
-    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> _query{dtAllocNavMeshQuery(),
-                                                                      dtFreeNavMeshQuery};
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd{dtAllocCrowd(), dtFreeCrowd};
-    dtQueryFilter _filter;
-    dtPolyRef _ref = 0;
-    std::vector<Vec3> _destinations;
-};
-
+// Sends the agents that arrived back the way they came.
 void TurnArrivals(const std::vector<NavAgent*>& agents) {
     for (NavAgent* agent : agents) {
-        if (Distance(agent->Object().Transform().Position(), agent->Destination()) < 0.6f) {
+        if (agent->IsAgentEnabled() &&
+            Distance(agent->Object().Transform().Position(), agent->Destination()) < 0.6f) {
             agent->SetDestination(Mirror(agent->Destination()));
         }
     }
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// Each engine frame is timed, and beside it the bare crowd update of the same agents.
+void RunCrossing(benchmark::State& state, TestEngine& t) {
+    const std::vector<NavAgent*> agents = AgentsOf(t);
+    for (NavAgent* agent : agents) {
+        agent->SetDestination(Mirror(agent->Object().Transform().Position()));
+    }
+    BareCrowd bare(t.engine.Physics(), t.engine.Navigation().Settings());
+    StepTimes engineFrames, bareUpdates;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        bare.Follow(agents);
+        if (frame < kWarmUpFrames) {
+            t.Step(1, kFrame);
+            bare.Update(kFrame);
+        } else {
+            engineFrames.Time([&] { t.Step(1, kFrame); });
+            bareUpdates.Time([&] { bare.Update(kFrame); });
+        }
+        bare.SettleArrivals();
+        TurnArrivals(agents);
+    }
+    double apart = 0;
+    int placed = 0;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        if (agents[i]->IsAgentEnabled() && bare.IsPlaced(i)) {
+            apart += Distance(agents[i]->Object().Transform().Position(), bare.Position(i));
+            ++placed;
+        }
+    }
+    apart /= placed > 0 ? placed : 1;
+    if (apart > kMostApart) {
+        state.SkipWithError("the engine's crowd and the bare crowd went apart: they did different work");
+        return;
+    }
+    state.SetIterationTime(engineFrames.TotalSeconds());
+    state.counters["median_ms"] = engineFrames.MedianMs();
+    state.counters["p95_ms"] = engineFrames.P95Ms();
+    state.counters["bare_median_ms"] = bareUpdates.MedianMs();
+    state.counters["bare_ratio"] = engineFrames.MedianMs() / bareUpdates.MedianMs();
+    state.counters["apart_m"] = apart;
 }
 
-// One frame of the engine (whose only work here is the crowd and the agents' transforms) against
-// the bare crowd update of the same agents, frame for frame in the same run. The reported time
-// is the engine frame; "overhead" is engine time over bare time.
+// The engine's whole frame, whose only work here is the crowd and the agents' transforms.
 void CrowdFrameOfFiveHundredAgentsThroughNavAgent(benchmark::State& state) {
-    TestEngine t;
-    t.Load(CrowdScene());
-    std::vector<NavAgent*> agents;
-    std::vector<Vec3> starts;
-    for (Component* component : t.engine.Components()) {
-        if (auto* agent = dynamic_cast<NavAgent*>(component)) {
-            starts.push_back(agent->Object().Transform().Position());
-            agent->SetDestination(Mirror(starts.back()));
-            agents.push_back(agent);
-        }
-    }
-    BareCrowd bare(t.engine.Physics(), t.engine.Navigation().Settings(), starts);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        t.Step(1, kFrame);
-        bare.Update();
-    }
-    double engineSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        t.Step(1, kFrame);
-        auto middle = std::chrono::steady_clock::now();
-        bare.Update();
-        auto end = std::chrono::steady_clock::now();
-        engineSeconds += Seconds(middle - begin);
-        bareSeconds += Seconds(end - middle);
-        state.SetIterationTime(Seconds(middle - begin));
-        TurnArrivals(agents);
-        bare.TurnArrivals();
+        TestEngine t;
+        t.Load(CrowdScene());
+        RunCrossing(state, t);
     }
-    // The comparison is fair only while both crowds do the same work.
-    for (std::size_t i = 0; i < agents.size(); ++i) {
-        if (Distance(agents[i]->Object().Transform().Position(), bare.Position(static_cast<int>(i))) >
-            0.01f) {
-            state.SkipWithError("the engine's crowd and the bare crowd went apart");
-            return;
-        }
-    }
-    state.counters["bare_ms"] = benchmark::Counter(bareSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["overhead"] = engineSeconds / bareSeconds;
 }
-BENCHMARK(CrowdFrameOfFiveHundredAgentsThroughNavAgent)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdFrameOfFiveHundredAgentsThroughNavAgent)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same crossing made by the game's characters, copies of the shipped templates: soldiers
+// one way, raiders the other. Besides their agents the frame now holds everything they do on
+// the way: animation, and the strike reach of each of them, with the blows that follow.
+void CrowdFrameOfFiveHundredCharactersWithTheirStrikes(benchmark::State& state) {
+    const char* kinds[] = {"soldier", "raider_basic", "raider_armed"};
+    for (auto _ : state) {
+        TestEngine t;
+        t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+               Field() + "]}");
+        for (int i = 0; i < kAgents; ++i) {
+            CopyTemplate(t, kinds[i % 2 == 0 ? 0 : 1 + i / 2 % 2], Start(i));
+        }
+        RunCrossing(state, t);
+    }
+}
+BENCHMARK(CrowdFrameOfFiveHundredCharactersWithTheirStrikes)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace th

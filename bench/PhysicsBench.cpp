@@ -1,21 +1,29 @@
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "BenchScenes.h"
+#include "StepTimes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WorldShape.h"
 #include "support/TestEngine.h"
 
 namespace th {
 namespace {
 
-// Budget: a sphere overlap query among 1,500 colliders in at most 3 us. The engine's query walks
-// the collider tree and runs exact shape tests; Bullet's own contactTest is measured beside it.
+// Budget: a sphere overlap query among 1,500 colliders no slower than Bullet's broadphase
+// aabbTest plus the exact shape test, same hits, in the same run (`bare_ratio` <= 1).
 //
 // 1,500 colliders over a 60 x 60 m field, some 0.4 per square metre: a third each of spheres,
 // upright capsules and turned boxes, one in ten a trigger volume. The queries are strike reaches
@@ -55,12 +63,6 @@ std::vector<Placed> Field() {
     return field;
 }
 
-std::string Vec(Vec3 v) {
-    std::string text = "[";
-    text += std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
-    return text + "]";
-}
-
 std::string SceneOf(const std::vector<Placed>& field) {
     std::string json = R"({"physics": {"queriesHitTriggers": true}, "objects": [)";
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -95,73 +97,80 @@ std::vector<Vec3> QueryPoints() {
     return points;
 }
 
-void OverlapSphereAmong1500Colliders(benchmark::State& state) {
-    TestEngine t;
-    t.Load(SceneOf(Field()));
-    t.Step();
-    const std::vector<Vec3> points = QueryPoints();
-    std::vector<Collider*> found;
-    std::size_t next = 0;
-    std::size_t hits = 0;
-    for (auto _ : state) {
-        t.engine.Physics().OverlapSphere(points[next++ % points.size()], kReach, found);
-        hits += found.size();
-        benchmark::DoNotOptimize(found.data());
-    }
-    state.counters["hits/query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+btTransform PoseOf(Vec3 position, float yaw) {
+    const Quat q = Quat::Euler({0, yaw, 0});
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(position.x, position.y, position.z));
 }
-BENCHMARK(OverlapSphereAmong1500Colliders)->Unit(benchmark::kMicrosecond);
 
-// The same field in a bare Bullet collision world, queried with contactTest: the figure the
-// engine's own query is measured against.
-class BulletField {
+// The same field in a bare Bullet collision world, queried the plain way: the broadphase's
+// aabbTest for the candidates, then the same exact shape test the engine uses, and the hits put
+// in creation order as the engine returns them.
+class BroadphaseField {
 public:
-    explicit BulletField(const std::vector<Placed>& field) {
-        for (const Placed& p : field) {
+    explicit BroadphaseField(const std::vector<Placed>& field) {
+        for (std::size_t i = 0; i < field.size(); ++i) {
+            const Placed& p = field[i];
             auto object = std::make_unique<btCollisionObject>();
-            _shapes.push_back(ShapeOf(p));
-            object->setCollisionShape(_shapes.back().get());
-            Quat q = Quat::Euler({0, p.yaw, 0});
-            object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w),
-                                                  btVector3(p.position.x, p.position.y, p.position.z)));
+            _bulletShapes.push_back(BulletShapeOf(p));
+            object->setCollisionShape(_bulletShapes.back().get());
+            object->setWorldTransform(PoseOf(p.position, p.yaw));
+            object->setUserIndex(static_cast<int>(i));
             _world.addCollisionObject(object.get());
             _objects.push_back(std::move(object));
+            _shapes.push_back(ShapeOf(p));
         }
         _world.updateAabbs();
     }
-    ~BulletField() {
+    ~BroadphaseField() {
         for (auto& object : _objects) {
             _world.removeCollisionObject(object.get());
         }
     }
 
-    // Every object touching the sphere, each once.
-    void Query(Vec3 center, float radius, std::vector<const btCollisionObject*>& found) {
-        btSphereShape sphere(radius);
-        btCollisionObject probe;
-        probe.setCollisionShape(&sphere);
-        probe.setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+    // The indices of the colliders touching the sphere, in field order.
+    void Query(Vec3 center, float radius, std::vector<int>& found) {
+        found.clear();
         Collect collect(found);
-        _world.contactTest(&probe, collect);
+        const btVector3 r(radius, radius, radius);
+        const btVector3 c(center.x, center.y, center.z);
+        _world.getBroadphase()->aabbTest(c - r, c + r, collect);
+        std::erase_if(found, [&](int i) { return !SphereOverlaps(center, radius, _shapes[i]); });
+        std::sort(found.begin(), found.end());
     }
 
 private:
-    struct Collect : btCollisionWorld::ContactResultCallback {
-        explicit Collect(std::vector<const btCollisionObject*>& found) : found(found) { found.clear(); }
-        // Bullet also reports points up to its contact threshold apart; only touching ones count.
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper* other, int, int) override {
-            const btCollisionObject* object = other->getCollisionObject();
-            if (point.getDistance() <= 0 && std::find(found.begin(), found.end(), object) == found.end()) {
-                found.push_back(object);
-            }
-            return 0;
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(std::vector<int>& found) : found(found) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+            return true;
         }
-        std::vector<const btCollisionObject*>& found;
+        std::vector<int>& found;
     };
 
-    static std::unique_ptr<btCollisionShape> ShapeOf(const Placed& p) {
+    static WorldShape ShapeOf(const Placed& p) {
+        WorldShape shape;
+        shape.center = p.position;
+        shape.rotation = Quat::Euler({0, p.yaw, 0});
+        switch (p.kind) {
+            case Kind::Sphere:
+                shape.kind = ShapeKind::Sphere;
+                shape.radius = p.radius;
+                break;
+            case Kind::Capsule:
+                shape.kind = ShapeKind::Capsule;
+                shape.radius = p.radius;
+                shape.halfSegment = std::max(0.0f, p.height * 0.5f - p.radius);
+                break;
+            case Kind::Box:
+                shape.kind = ShapeKind::Box;
+                shape.halfExtents = p.size * 0.5f;
+                break;
+        }
+        return shape;
+    }
+
+    static std::unique_ptr<btCollisionShape> BulletShapeOf(const Placed& p) {
         switch (p.kind) {
             case Kind::Sphere:
                 return std::make_unique<btSphereShape>(p.radius);
@@ -177,27 +186,81 @@ private:
     btCollisionDispatcher _dispatcher{&_configuration};
     btDbvtBroadphase _broadphase;
     btCollisionWorld _world{&_dispatcher, &_broadphase, &_configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btCollisionShape>> _bulletShapes;
     std::vector<std::unique_ptr<btCollisionObject>> _objects;
+    std::vector<WorldShape> _shapes;
 };
 
-void BulletContactTestAmong1500Colliders(benchmark::State& state) {
-    BulletField world(Field());
-    const std::vector<Vec3> points = QueryPoints();
-    std::vector<const btCollisionObject*> found;
-    std::size_t next = 0;
-    std::size_t hits = 0;
-    for (auto _ : state) {
-        world.Query(points[next++ % points.size()], kReach, found);
-        hits += found.size();
-        benchmark::DoNotOptimize(found.data());
-    }
-    state.counters["hits/query"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+double SecondsOf(const std::function<void()>& work) {
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
-BENCHMARK(BulletContactTestAmong1500Colliders)->Unit(benchmark::kMicrosecond);
 
-// The physics share of a frame over the same field: shapes synced, the world stepped, every
-// trigger's overlaps compared with the last frame's.
+// Both paths answer every query point once and must agree; then they take turns answering the
+// whole set of points, so that both see the same state of the machine.
+void OverlapSphereAmong1500Colliders(benchmark::State& state) {
+    constexpr int kRounds = 300;
+    const std::vector<Placed> field = Field();
+    const std::vector<Vec3> points = QueryPoints();
+    for (auto _ : state) {
+        TestEngine t;
+        t.Load(SceneOf(field));
+        t.Step();
+        BroadphaseField bare(field);
+        std::unordered_map<const Collider*, int> indexOf;
+        for (Component* component : t.engine.Components()) {
+            if (auto* collider = dynamic_cast<Collider*>(component)) {
+                indexOf.emplace(collider, static_cast<int>(indexOf.size()));
+            }
+        }
+
+        std::vector<Collider*> found;
+        std::vector<int> engineHits;
+        std::vector<int> bareHits;
+        std::size_t hits = 0;
+        for (Vec3 point : points) {
+            t.engine.Physics().OverlapSphere(point, kReach, found);
+            engineHits.clear();
+            for (const Collider* collider : found) {
+                engineHits.push_back(indexOf.at(collider));
+            }
+            bare.Query(point, kReach, bareHits);
+            if (engineHits != bareHits) {
+                state.SkipWithError("the engine's query and the bare broadphase found different colliders");
+                return;
+            }
+            hits += found.size();
+        }
+
+        double engineSeconds = 0;
+        double bareSeconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            engineSeconds += SecondsOf([&] {
+                for (Vec3 point : points) {
+                    t.engine.Physics().OverlapSphere(point, kReach, found);
+                    benchmark::DoNotOptimize(found.data());
+                }
+            });
+            bareSeconds += SecondsOf([&] {
+                for (Vec3 point : points) {
+                    bare.Query(point, kReach, bareHits);
+                    benchmark::DoNotOptimize(bareHits.data());
+                }
+            });
+        }
+        const double queries = static_cast<double>(kRounds) * static_cast<double>(points.size());
+        state.SetIterationTime(engineSeconds);
+        state.counters["us_per_query"] = engineSeconds / queries * 1e6;
+        state.counters["bare_us_per_query"] = bareSeconds / queries * 1e6;
+        state.counters["bare_ratio"] = engineSeconds / bareSeconds;
+        state.counters["hits/query"] = static_cast<double>(hits) / static_cast<double>(points.size());
+    }
+}
+BENCHMARK(OverlapSphereAmong1500Colliders)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The physics share of a frame over the same field, where nothing moves: shapes checked, the
+// world stepped, every trigger's overlaps compared with the last frame's.
 void PhysicsStepOver1500Colliders(benchmark::State& state) {
     TestEngine t;
     t.Load(SceneOf(Field()));
@@ -207,6 +270,184 @@ void PhysicsStepOver1500Colliders(benchmark::State& state) {
     }
 }
 BENCHMARK(PhysicsStepOver1500Colliders)->Unit(benchmark::kMicrosecond);
+
+// A thousand characters (capsule colliders without bodies, as the crowd moves them) walk in
+// circles over a field where 500 pickups lie; every half second ten pickups are thrown up among
+// them. Beside it, in the same run, a bare Bullet world of the same bodies and characters, the
+// characters moved the plain way: their pose set and their box refiled every frame. Pickups
+// here have no collection zones, which are the engine's own (the fight benchmark has them).
+constexpr int kWalkers = 1000;
+constexpr int kLyingPickups = 500;
+constexpr int kStepFrames = 600;
+constexpr float kStep = 1.0f / 60;
+constexpr float kFieldHalf = 40;
+constexpr float kWalkerRadius = 0.4f;
+constexpr float kWalkerHeight = 1.8f;
+
+struct Walk {
+    Vec3 centre;
+    float radius;
+    float phase;
+};
+
+std::vector<Walk> Walks() {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> across(-kFieldHalf + 4, kFieldHalf - 4);
+    std::uniform_real_distribution<float> size(1, 4);
+    std::uniform_real_distribution<float> angle(0, 6.2831853f);
+    std::vector<Walk> walks;
+    for (int i = 0; i < kWalkers; ++i) {
+        walks.push_back({{across(random), 0, across(random)}, size(random), angle(random)});
+    }
+    return walks;
+}
+
+// At three units per second round its circle.
+Vec3 WalkerAt(const Walk& w, int frame) {
+    const float a = w.phase + 3.0f * kStep * static_cast<float>(frame) / w.radius;
+    return w.centre + Vec3{std::cos(a) * w.radius, 0, std::sin(a) * w.radius};
+}
+
+Vec3 ThrowOf(int pickup) {
+    std::mt19937 random(static_cast<unsigned>(pickup));
+    std::uniform_real_distribution<float> side(-2, 2);
+    return {side(random), 5, side(random)};
+}
+
+class BareBodies {
+public:
+    BareBodies(const std::vector<Pickup>& pickups, const std::vector<Walk>& walks) {
+        _world.setGravity(btVector3(0, -9.81f, 0));
+        _groundShape = std::make_unique<btBoxShape>(btVector3(kFieldHalf, 0.5f, kFieldHalf));
+        AddStatic(*_groundShape, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        _walkerShape = std::make_unique<btCapsuleShape>(kWalkerRadius, kWalkerHeight - 2 * kWalkerRadius);
+        for (const Walk& w : walks) {
+            _walkers.push_back(AddStatic(*_walkerShape, WalkerPose(w, 0)));
+        }
+        _woodShape = std::make_unique<btBoxShape>(btVector3(0.3f, 0.15f, 0.15f));
+        _goldShape = std::make_unique<btSphereShape>(Pickup::kGoldRadius);
+        for (const Pickup& p : pickups) {
+            btCollisionShape& shape = p.wood ? *_woodShape : *_goldShape;
+            btVector3 inertia;
+            shape.calculateLocalInertia(Pickup::kMass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(Pickup::kMass, nullptr, &shape, inertia);
+            info.m_angularDamping = 0.05f;
+            info.m_rollingFriction = 0.05f;
+            info.m_spinningFriction = 0.05f;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setWorldTransform(PoseOf(p.position, p.yaw));
+            _world.addRigidBody(body.get());
+            _bodies.push_back(std::move(body));
+        }
+    }
+    ~BareBodies() {
+        for (auto& body : _bodies) {
+            _world.removeRigidBody(body.get());
+        }
+        for (auto& object : _statics) {
+            _world.removeCollisionObject(object.get());
+        }
+    }
+
+    void Throw(int pickup, Vec3 velocity) {
+        btRigidBody& body = *_bodies[static_cast<std::size_t>(pickup)];
+        body.setLinearVelocity(body.getLinearVelocity() + btVector3(velocity.x, velocity.y, velocity.z));
+        body.activate(true);
+    }
+
+    void Step(const std::vector<Walk>& walks, int frame) {
+        for (std::size_t i = 0; i < walks.size(); ++i) {
+            _walkers[i]->setWorldTransform(WalkerPose(walks[i], frame));
+            _world.updateSingleAabb(_walkers[i]);
+        }
+        _world.stepSimulation(kStep, 2, kStep);
+    }
+
+private:
+    static btTransform WalkerPose(const Walk& w, int frame) {
+        const Vec3 p = WalkerAt(w, frame);
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, kWalkerHeight * 0.5f, p.z));
+    }
+
+    btCollisionObject* AddStatic(btCollisionShape& shape, const btTransform& pose) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&shape);
+        object->setWorldTransform(pose);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);
+        _world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::DefaultFilter);
+        _statics.push_back(std::move(object));
+        return _statics.back().get();
+    }
+
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher{&_configuration};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+    std::unique_ptr<btCollisionShape> _groundShape, _walkerShape, _woodShape, _goldShape;
+    std::vector<std::unique_ptr<btCollisionObject>> _statics;
+    std::vector<btCollisionObject*> _walkers;
+    std::vector<std::unique_ptr<btRigidBody>> _bodies;
+};
+
+std::string WalkersScene(const std::vector<Pickup>& pickups, const std::vector<Walk>& walks) {
+    std::string json = R"({"objects": [)" + Floor(2 * kFieldHalf);
+    for (const Pickup& p : pickups) {
+        json += ", " + PickupObject(p, false);
+    }
+    for (const Walk& w : walks) {
+        json += R"(, {"name": "Walker", "position": )" + Vec(WalkerAt(w, 0)) +
+                R"(, "components": [{"type": "CapsuleCollider", "radius": )" + std::to_string(kWalkerRadius) +
+                R"(, "height": )" + std::to_string(kWalkerHeight) + R"(, "center": )" +
+                Vec({0, kWalkerHeight * 0.5f, 0}) + "}]}";
+    }
+    return json + "]}";
+}
+
+void PhysicsStepWithAThousandCharactersWalkingAmongPickups(benchmark::State& state) {
+    const std::vector<Pickup> pickups = PickupsLying(kLyingPickups, kFieldHalf - 2, 29);
+    const std::vector<Walk> walks = Walks();
+    for (auto _ : state) {
+        TestEngine t;
+        t.Load(WalkersScene(pickups, walks));
+        std::vector<th::Transform*> walkers;
+        std::vector<RigidBody*> bodies;
+        for (Component* component : t.engine.Components()) {
+            if (auto* body = dynamic_cast<RigidBody*>(component)) {
+                bodies.push_back(body);
+            } else if (component->Object().Name() == "Walker") {
+                walkers.push_back(&component->Object().Transform());
+            }
+        }
+        BareBodies bare(pickups, walks);
+        StepTimes engineSteps, bareSteps;
+        for (int frame = 1; frame <= kStepFrames; ++frame) {
+            if (frame % 30 == 0) {
+                for (int k = 0; k < 10; ++k) {
+                    const int pickup = (frame / 30 * 10 + k) * 7 % kLyingPickups;
+                    bodies[static_cast<std::size_t>(pickup)]->AddVelocityChange(ThrowOf(pickup));
+                    bare.Throw(pickup, ThrowOf(pickup));
+                }
+            }
+            for (std::size_t i = 0; i < walkers.size(); ++i) {
+                walkers[i]->SetPosition(WalkerAt(walks[i], frame));
+            }
+            engineSteps.Time([&] { t.engine.Physics().Step(kStep); });
+            bareSteps.Time([&] { bare.Step(walks, frame); });
+        }
+        state.SetIterationTime(engineSteps.TotalSeconds());
+        state.counters["median_ms"] = engineSteps.MedianMs();
+        state.counters["p95_ms"] = engineSteps.P95Ms();
+        state.counters["bare_median_ms"] = bareSteps.MedianMs();
+        state.counters["bare_ratio"] = engineSteps.MedianMs() / bareSteps.MedianMs();
+    }
+}
+BENCHMARK(PhysicsStepWithAThousandCharactersWalkingAmongPickups)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace th

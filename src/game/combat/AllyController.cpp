@@ -86,7 +86,7 @@ void AllyController::OnFrame() {
 }
 
 bool AllyController::IsDeath() const {
-    return _hp && _hp->IsDeath();
+    return IsDead(_hp);
 }
 
 Vec3 AllyController::GetPosition() const {

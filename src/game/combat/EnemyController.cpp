@@ -71,7 +71,7 @@ void EnemyController::OnFrame() {
 }
 
 bool EnemyController::IsDeath() const {
-    return _hp && _hp->IsDeath();
+    return IsDead(_hp);
 }
 
 Vec3 EnemyController::GetPosition() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace th {
 
@@ -40,5 +41,12 @@ private:
     bool _isDeath = false;
     float _regenTimer = 0;
 };
+
+// A character is dead while its hit points say so; one without them never dies. Every attacker
+// asks it of each entry of its list every frame, so the handle is checked only once.
+inline bool IsDead(const Ref<HP>& hp) {
+    const HP* alive = hp.Get();
+    return alive && alive->IsDeath();
+}
 
 }  // namespace th

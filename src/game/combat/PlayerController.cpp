@@ -64,7 +64,7 @@ void PlayerController::OnFrame() {
 }
 
 bool PlayerController::IsDeath() const {
-    return _hp && _hp->IsDeath();
+    return IsDead(_hp);
 }
 
 Vec3 PlayerController::GetPosition() const {

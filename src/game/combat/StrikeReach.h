@@ -12,7 +12,8 @@ class PhysicsWorld;
 
 // The melee reach query every attacker uses: the colliders overlapping a sphere, in the order
 // the physics world returns them, each one's own object's taker kept when the side rule allows.
-// Duplicates stay: a taker with two colliders in reach is listed, and later hit, twice.
+// Duplicates stay: a taker with two colliders in reach is listed, and later hit, twice. Only the
+// colliders of the side the attacker may hit are searched; the others could only fail the rule.
 class StrikeReach {
 public:
     void Find(const PhysicsWorld& physics, Vec3 center, float radius, bool attackerIsEnemy,

@@ -4,7 +4,7 @@ namespace th {
 
 Ref<IDamageTaker> FirstLiving(const TargetList& targets) {
     for (const Ref<IDamageTaker>& target : targets) {
-        if (target && !target->IsDeath()) {
+        if (const IDamageTaker* taker = target.Get(); taker && !taker->IsDeath()) {
             return target;
         }
     }

@@ -8,10 +8,15 @@ namespace th {
 
 namespace {
 
-constexpr int kBands = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+// Detour holds eight configurations: four priority bands, each at both qualities.
+constexpr int kBands = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS / 2;
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
+}
+
+unsigned char Slot(int band, SamplingQuality quality) {
+    return static_cast<unsigned char>(band * 2 + (quality == SamplingQuality::Coarse ? 1 : 0));
 }
 
 // 0 for the agents that hold their line, 1 for those that give way most.
@@ -32,15 +37,19 @@ void ConfigurePriorityBands(dtCrowd& crowd) {
         params.weightToi = Lerp(1.5f, 4.0f, t);
         params.horizTime = Lerp(2.0f, 3.0f, t);
         params.gridSize = 33;
+        // Fine: 45 samples in three refinements of two rings of seven; coarse: 11, one pass.
         params.adaptiveDivs = 7;
         params.adaptiveRings = 2;
         params.adaptiveDepth = 3;
-        crowd.setObstacleAvoidanceParams(band, &params);
+        crowd.setObstacleAvoidanceParams(Slot(band, SamplingQuality::Fine), &params);
+        params.adaptiveDivs = 5;
+        params.adaptiveDepth = 1;
+        crowd.setObstacleAvoidanceParams(Slot(band, SamplingQuality::Coarse), &params);
     }
 }
 
-unsigned char PriorityBand(int priority) {
-    return static_cast<unsigned char>(std::clamp(priority, 0, 99) * kBands / 100);
+unsigned char AvoidanceConfiguration(int priority, SamplingQuality quality) {
+    return Slot(std::clamp(priority, 0, 99) * kBands / 100, quality);
 }
 
 float PrioritySeparationWeight(int priority) {

@@ -9,10 +9,14 @@ namespace th {
 // high number (an agent that gives way) cares little for keeping its own heading and much for
 // staying clear, a low number holds its line and leaves the evasion to the other.
 
-// Installs one avoidance configuration per priority band.
+// How finely an agent samples its velocities: in a throng there is little room to choose from,
+// and a coarse pattern finds it as well as a fine one.
+enum class SamplingQuality { Fine, Coarse };
+
+// Installs one avoidance configuration per priority band and sampling quality.
 void ConfigurePriorityBands(dtCrowd& crowd);
-// The band of a priority, 0..99.
-unsigned char PriorityBand(int priority);
+// The crowd's avoidance configuration for a priority, 0..99, sampled at that quality.
+unsigned char AvoidanceConfiguration(int priority, SamplingQuality quality);
 // How hard the agent pushes itself away from neighbours it is close to.
 float PrioritySeparationWeight(int priority);
 

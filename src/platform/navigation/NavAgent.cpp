@@ -53,6 +53,12 @@ void NavAgent::SetAgentEnabled(bool enabled) {
         return;
     }
     _agentEnabled = enabled;
+    // Switched off, the agent lets go of where it was going: switched back on (a character
+    // brought back to life) it stays where it stands until it is sent somewhere.
+    if (!enabled) {
+        _hasDestination = false;
+        _destination = _requested = Transform().Position();
+    }
     if (_registration >= 0) {
         Navigation().EnabledChanged(*this);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/navigation/CrowdSteering.h"
 
 namespace th {
 
@@ -18,7 +19,8 @@ public:
     // 0..99 (clamped); a higher number gives way more.
     void SetAvoidancePriority(int priority);
     int AvoidancePriority() const { return _avoidancePriority; }
-    // A switched-off agent does not move and has zero velocity.
+    // A switched-off agent does not move, has zero velocity and no destination: switched back on
+    // it stays where it stands until it is given one (one given while it is off stands).
     void SetAgentEnabled(bool enabled);
     bool IsAgentEnabled() const { return _agentEnabled; }
     float Radius() const { return _radius; }
@@ -47,7 +49,9 @@ private:
     Vec3 _requested;               // the point last asked for, before it was kept on the mesh
     bool _hasDestination = false;  // until one is set the agent holds where it was placed
     int _crowdIndex = -1;          // the crowd's slot; -1 while not in the crowd
-    int _registration = -1;        // place in the world's list while active; -1 otherwise
+    SteeringNeed _steering;
+    bool _planWaiting = false;  // in the world's queue of paths to plan
+    int _registration = -1;     // place in the world's list while active; -1 otherwise
 };
 
 }  // namespace th

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "platform/core/DebugLog.h"
 #include "platform/core/World.h"
 #include "platform/navigation/AvoidancePriority.h"
+#include "platform/navigation/CrowdSteering.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavObstacle.h"
 #include "platform/navigation/TiledNavMesh.h"
@@ -26,7 +28,13 @@ constexpr int kMaxPathPolygons = 256;
 // lies further from the walkable floor, so a wider box follows.
 constexpr float kNearSearch[3] = {2, 4, 2};
 constexpr float kWideSearch[3] = {12, 8, 12};
+// A point standing on the mesh is first looked for right under and over itself.
+constexpr float kUnderfootSearch[3] = {0.05f, 4, 0.05f};
 constexpr float kMinTurnSpeed = 0.05f;  // slower than this the agent keeps its facing
+// A destination moved no further than this is followed along the planned corridor.
+constexpr float kFollowDistance = 1;
+// New paths planned at most per crowd update; the rest wait their turn in the order asked for.
+constexpr int kPlansPerUpdate = 128;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -44,22 +52,6 @@ float FlatDistance(Vec3 a, Vec3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
-    dtCrowdAgentParams params{};
-    params.radius = agent.Radius();
-    params.height = agent.Height();
-    params.maxAcceleration = agent.Acceleration();
-    params.maxSpeed = agent.MaxSpeed();
-    params.collisionQueryRange = agent.Radius() * 12;
-    params.pathOptimizationRange = agent.Radius() * 30;
-    params.separationWeight = PrioritySeparationWeight(agent.AvoidancePriority());
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.obstacleAvoidanceType = PriorityBand(agent.AvoidancePriority());
-    params.queryFilterType = 0;
-    return params;
-}
-
 }  // namespace
 
 struct NavigationWorld::Impl {
@@ -71,6 +63,8 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered while active, built or not
+    std::deque<NavAgent*> plansWaiting;
+    float largestRadius = 0;  // of every agent registered so far
     std::vector<NavObstacle*> obstacles;
     bool obstaclesChanged = false;
     bool warnedCrowdFull = false;
@@ -86,7 +80,9 @@ struct NavigationWorld::Impl {
         mesh.reset();
         for (NavAgent* agent : agents) {
             agent->_crowdIndex = -1;
+            agent->_planWaiting = false;
         }
+        plansWaiting.clear();
         for (NavObstacle* obstacle : obstacles) {
             obstacle->_carving = false;
             obstacle->_obstacleRef = 0;
@@ -102,16 +98,61 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
-        return Nearest(point, kNearSearch, ref, onMesh) || Nearest(point, kWideSearch, ref, onMesh);
+    // `likely` is a polygon the point may well stand on (where the agent was going already).
+    bool Snap(Vec3 point, dtPolyRef& ref, Vec3& onMesh, dtPolyRef likely = 0) const {
+        if (StandsOn(likely, point, onMesh)) {
+            ref = likely;
+            return true;
+        }
+        return Underfoot(point, ref, onMesh) || Nearest(point, kNearSearch, ref, onMesh) ||
+               Nearest(point, kWideSearch, ref, onMesh);
     }
 
-    float MaxAgentRadius() const {
-        float radius = settings.agentRadius;
+    // Most points asked for are where characters stand (a raider after a soldier asks for one
+    // every frame). Detour's nearest-polygon search prefers a polygon right under or over the
+    // point within climbing height to any other, and a valid mesh has only one, so once one is
+    // found the near search would find the same, at several times the cost.
+    bool Underfoot(Vec3 point, dtPolyRef& ref, Vec3& onMesh) const {
+        float nearest[3];
+        return dtStatusSucceed(query->findNearestPoly(&point.x, kUnderfootSearch, &filter, &ref, nearest)) &&
+               StandsOn(ref, point, onMesh);
+    }
+
+    bool StandsOn(dtPolyRef ref, Vec3 point, Vec3& onMesh) const {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* polygon = nullptr;
+        float nearest[3];
+        bool over = false;
+        if (ref == 0 || dtStatusFailed(mesh->Mesh().getTileAndPolyByRef(ref, &tile, &polygon)) ||
+            dtStatusFailed(query->closestPointOnPoly(ref, &point.x, nearest, &over)) || !over ||
+            std::abs(nearest[1] - point.y) > tile->header->walkableClimb) {
+            return false;
+        }
+        onMesh = ToVec3(nearest);
+        return true;
+    }
+
+    // The crowd is set up with the largest agent's radius, and sizes its neighbour grid's cells
+    // at three times it: small against the twelve radii that agents look around themselves, so a
+    // search in a throng would walk dozens of cells and find the same agent in several of them.
+    // Cells of three units keep a search to a few.
+    float CrowdRadius() const {
+        constexpr float kLeastForTheGrid = 1;
+        float radius = std::max(settings.agentRadius, kLeastForTheGrid);
         for (const NavAgent* agent : agents) {
             radius = std::max(radius, agent->Radius());
         }
-        return std::max(radius, 0.01f);
+        return radius;
+    }
+
+    dtCrowdAgentParams ParamsOf(const NavAgent& agent) const {
+        return CrowdParams(agent, agent._steering, agent.Radius() + largestRadius);
+    }
+
+    void SetSteering(NavAgent& agent, SteeringNeed need) {
+        agent._steering = need;
+        const dtCrowdAgentParams params = ParamsOf(agent);
+        crowd->updateAgentParameters(agent._crowdIndex, &params);
     }
 
     // Puts an enabled agent into the crowd where its object stands.
@@ -124,7 +165,9 @@ struct NavigationWorld::Impl {
         if (!Snap(agent.Transform().Position(), ref, start)) {
             return;  // off the mesh: it stands where it is
         }
-        const dtCrowdAgentParams params = CrowdParams(agent);
+        agent._steering = {agent._hasDestination ? SteeringNeed::Motion::Avoiding
+                                                 : SteeringNeed::Motion::Standing};
+        const dtCrowdAgentParams params = ParamsOf(agent);
         agent._crowdIndex = crowd->addAgent(&start.x, &params);
         if (agent._crowdIndex < 0) {
             WarnCrowdFull();
@@ -143,16 +186,63 @@ struct NavigationWorld::Impl {
             crowd->removeAgent(agent._crowdIndex);
         }
         agent._crowdIndex = -1;
+        if (agent._planWaiting) {
+            std::erase(plansWaiting, &agent);
+            agent._planWaiting = false;
+        }
     }
 
     void RequestTarget(NavAgent& agent) {
         dtPolyRef ref = 0;
         Vec3 onMesh;
-        if (!Snap(agent._requested, ref, onMesh)) {
+        if (!Snap(agent._requested, ref, onMesh, crowd->getAgent(agent._crowdIndex)->targetRef)) {
             return;  // nowhere near the mesh: the last destination stands
         }
         agent._destination = onMesh;
-        crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+        if (!agent._planWaiting && !FollowTarget(agent, ref, onMesh)) {
+            agent._planWaiting = true;
+            plansWaiting.push_back(&agent);
+        }
+        if (agent._steering.motion == SteeringNeed::Motion::Standing) {
+            SetSteering(agent, SteeringNeed{});  // the most, until the next update tells
+        }
+    }
+
+    // A raider after a walking soldier asks for a new point every frame. Planning afresh each
+    // time would also throw away the agent's outline of the walls near it and the shortcuts its
+    // corridor has taken, so a target that moved a little is followed by stretching the end of
+    // the planned corridor over the mesh instead. Only a corridor that then ends exactly at the
+    // new point is kept; otherwise the agent plans anew.
+    bool FollowTarget(NavAgent& agent, dtPolyRef ref, Vec3 onMesh) {
+        dtCrowdAgent& state = *crowd->getEditableAgent(agent._crowdIndex);
+        if (state.targetState != DT_CROWDAGENT_TARGET_VALID ||
+            FlatDistance(ToVec3(state.targetPos), onMesh) > kFollowDistance ||
+            !state.corridor.moveTargetPosition(&onMesh.x, query.get(), &filter) ||
+            state.corridor.getLastPoly() != ref || ToVec3(state.corridor.getTarget()) != onMesh) {
+            return false;
+        }
+        state.targetRef = ref;
+        std::copy(&onMesh.x, &onMesh.x + 3, state.targetPos);
+        return true;
+    }
+
+    // Every agent whose target died asks for a new path in the same frame: a thousand raiders
+    // after the soldier who just fell. Planning them all at once would make that one frame
+    // several milliseconds longer, so paths are planned a number per update, as Detour plans
+    // its long paths, and an agent waiting for its turn walks on where it was going. An agent
+    // asked for a new point while it waits gets its path to the latest one.
+    void PlanWaitingPaths() {
+        for (int planned = 0; planned < kPlansPerUpdate && !plansWaiting.empty();) {
+            NavAgent& agent = *plansWaiting.front();
+            plansWaiting.pop_front();
+            agent._planWaiting = false;
+            dtPolyRef ref = 0;
+            Vec3 onMesh;
+            if (Snap(agent._destination, ref, onMesh, crowd->getAgent(agent._crowdIndex)->targetRef)) {
+                crowd->requestMoveTarget(agent._crowdIndex, ref, &onMesh.x);
+                ++planned;
+            }
+        }
     }
 
     // The mesh changed under the agents: each destination is kept on the mesh afresh from the
@@ -206,8 +296,9 @@ struct NavigationWorld::Impl {
         obstacle._obstacleRef = 0;
     }
 
-    // After the crowd update: positions and facings go to the transforms, and agents within
-    // their stopping distance let go of their target so that they come to rest.
+    // After the crowd update: positions and facings go to the transforms, agents within their
+    // stopping distance let go of their target so that they come to rest, and each agent is
+    // set up for the steering it needs next.
     void WriteBack(float deltaTime) {
         for (NavAgent* agent : agents) {
             if (agent->_crowdIndex < 0) {
@@ -227,6 +318,10 @@ struct NavigationWorld::Impl {
             if (state->targetState == DT_CROWDAGENT_TARGET_VALID &&
                 FlatDistance(position, agent->_destination) <= agent->StoppingDistance()) {
                 crowd->resetMoveTarget(agent->_crowdIndex);
+            }
+            const SteeringNeed need = SteeringNeedOf(*crowd, *state);
+            if (need != agent->_steering) {
+                SetSteering(*agent, need);
             }
         }
     }
@@ -271,7 +366,7 @@ void NavigationWorld::Build() {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!query || !crowd || dtStatusFailed(query->init(&mesh->Mesh(), kQueryNodes)) ||
-        !crowd->init(impl.settings.maxAgents, impl.MaxAgentRadius(), &mesh->Mesh())) {
+        !crowd->init(impl.settings.maxAgents, impl.CrowdRadius(), &mesh->Mesh())) {
         impl.world.Log().Warn("navigation mesh not built: the crowd could not be set up");
         return;
     }
@@ -308,6 +403,7 @@ void NavigationWorld::Step(float deltaTime) {
     if (!(deltaTime > 0) || !std::isfinite(deltaTime)) {
         return;
     }
+    impl.PlanWaitingPaths();
     impl.crowd->update(deltaTime, nullptr);
     impl.WriteBack(deltaTime);
 }
@@ -365,6 +461,7 @@ void NavigationWorld::Add(NavAgent& agent) {
     }
     agent._registration = static_cast<int>(_impl->agents.size());
     _impl->agents.push_back(&agent);
+    _impl->largestRadius = std::max(_impl->largestRadius, agent.Radius());
     _impl->Place(agent);
 }
 
@@ -389,8 +486,7 @@ void NavigationWorld::DestinationChanged(NavAgent& agent) {
 
 void NavigationWorld::ParametersChanged(NavAgent& agent) {
     if (agent._crowdIndex >= 0) {
-        const dtCrowdAgentParams params = CrowdParams(agent);
-        _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
+        _impl->SetSteering(agent, agent._steering);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/physics/ColliderOwner.h"
 
 namespace th {
 
@@ -20,6 +21,9 @@ public:
     Vec3 Center() const { return _center; }
     NavigationRole NavRole() const;
     bool IsLive() const;
+    // Found when the collider registers (at creation); null when its object has none.
+    ColliderOwner* Owner() const { return _owner; }
+    int Layer() const { return _layer; }
 
     void Describe(Fields& f) override;
     void OnCreate() override;
@@ -34,6 +38,8 @@ private:
     bool _enabled = true;
     std::string _navigation = "none";  // "none", "walkable" or "obstacle"
     std::uint32_t _proxy = 0;          // the physics world's handle; 0 while unregistered
+    ColliderOwner* _owner = nullptr;
+    int _layer = 0;
 };
 
 class BoxCollider final : public Collider {

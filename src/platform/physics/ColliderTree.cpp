@@ -7,7 +7,7 @@ namespace th {
 namespace {
 
 // Room left around a refiled box; the exact shape tests remove what it lets through.
-constexpr float kMargin = 0.1f;
+constexpr float kMargin = 0.4f;
 
 btDbvtVolume VolumeOf(const Aabb& box) {
     return btDbvtVolume::FromMM({box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z});
@@ -44,7 +44,6 @@ void ColliderTree::Tidy() {
 }
 
 void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) const {
-    slots.clear();
     if (!_tree->m_root) {
         return;
     }

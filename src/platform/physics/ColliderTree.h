@@ -30,7 +30,7 @@ public:
     // A little rebalancing, once a frame.
     void Tidy();
 
-    // Replaces `slots` with the slots whose leaves touch `box`, in no particular order.
+    // Adds to `slots` the slots whose leaves touch `box`, in no particular order.
     void Query(const Aabb& box, std::vector<std::uint32_t>& slots) const;
 
 private:

@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -70,10 +72,16 @@ struct ColliderSlot {
     LocalShape local;
     ObjectPose pose;
     WorldShape shape;
-    ColliderTree::Leaf leaf = nullptr;
+    int layer = 0;
+    ColliderTree::Leaf leaf = nullptr;  // in the tree of its layer
     // Solid colliders without a body are static objects for the bodies to land on.
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
+    bool inBullet = false;          // the static object is in Bullet's world
+    bool moves = false;             // the static collider has moved since it was made
+    bool bulletBoxStale = false;    // moved since Bullet's broadphase last saw its box
+    std::uint64_t lastReached = 0;  // the last step in which a body could reach it
+    bool movedSinceTriggerPass = true;
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
@@ -97,7 +105,12 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     SimulatedBodies bodies{world};
 
-    ColliderTree tree;  // every live collider, for queries and triggers
+    // Every live collider, for queries and triggers: one tree per layer in use, so that a query
+    // of some layers never walks through the others.
+    std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
+    LayerMask layersInUse = 0;
+    // Layers where a collider moved, came or went since the triggers were last compared.
+    LayerMask changedLayers = kEveryLayer;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;  // creation order
@@ -107,8 +120,17 @@ struct PhysicsWorld::Impl {
     mutable std::vector<std::pair<std::uint64_t, Collider*>> found;
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
+    std::vector<Aabb> bodyReach;
+    std::vector<std::uint32_t> moversInBullet;  // may hold slots that have left since
+    std::uint64_t steps = 0;
 
-    Impl() { world.setForceUpdateAllAabbs(false); }
+    Impl() {
+        world.setForceUpdateAllAabbs(false);
+        // Moving static colliders join, leave and refile their boxes every step near awake
+        // bodies; the broadphase then finds their new pairs in one sweep at the step rather than
+        // in one search for each of them.
+        broadphase.m_deferedcollide = true;
+    }
     ~Impl();
 
     static ObjectPose CurrentPose(const ColliderSlot& slot) {
@@ -118,6 +140,23 @@ struct PhysicsWorld::Impl {
 
     static WorldShape Placed(const ColliderSlot& slot) {
         return Place(slot.local, slot.pose.position, slot.pose.rotation, slot.pose.scale);
+    }
+
+    // ---- trees ----
+    ColliderTree& TreeOf(int layer) {
+        if (!trees[layer]) {
+            trees[layer] = std::make_unique<ColliderTree>();
+            layersInUse |= LayerBit(layer);
+        }
+        return *trees[layer];
+    }
+
+    // Replaces `slots` with the slots of the live colliders of `layers` whose boxes touch `box`.
+    void Query(const Aabb& box, LayerMask layers, std::vector<std::uint32_t>& slots) const {
+        slots.clear();
+        for (LayerMask left = layers & layersInUse; left != 0; left &= left - 1) {
+            trees[std::countr_zero(left)]->Query(box, slots);
+        }
     }
 
     // ---- colliders ----
@@ -131,26 +170,37 @@ struct PhysicsWorld::Impl {
             return;
         }
         slot.live = live;
+        NoteChange(slot);
         if (live) {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
-            slot.leaf = tree.Insert(slot.shape.Bounds(), index);
+            slot.leaf = TreeOf(slot.layer).Insert(slot.shape.Bounds(), index);
             if (WantsStatic(slot)) {
                 AddStatic(slot);
             }
         } else {
-            tree.Remove(slot.leaf);
+            trees[slot.layer]->Remove(slot.leaf);
             slot.leaf = nullptr;
             if (slot.staticObject) {
                 bodies.WakeNear(slot.shape.Bounds());
-                world.removeCollisionObject(slot.staticObject.get());
-                slot.staticObject.reset();
-                slot.staticShape.reset();
+                RemoveStatic(slot);
             }
         }
         bodies.ShapeColliderChanged(*slot.collider);
     }
 
+    void NoteChange(ColliderSlot& slot) {
+        slot.movedSinceTriggerPass = true;
+        changedLayers |= LayerBit(slot.layer);
+    }
+
+    void RemoveStatic(ColliderSlot& slot) {
+        LeaveBullet(slot);
+        slot.staticObject.reset();
+        slot.staticShape.reset();
+    }
+
+    // A moving static collider waits outside Bullet's world until a body comes near it.
     void AddStatic(ColliderSlot& slot) {
         slot.staticShape = BulletShapeOf(slot.shape);
         slot.staticObject = std::make_unique<btCollisionObject>();
@@ -161,9 +211,24 @@ struct PhysicsWorld::Impl {
         // each body's own bounciness through.
         slot.staticObject->setRestitution(1);
         // Asleep, as Bullet keeps its own static bodies: the world then skips it when it refreshes
-        // bounding boxes each step; Resync refreshes it when it moves.
+        // bounding boxes each step.
         slot.staticObject->setActivationState(ISLAND_SLEEPING);
+        if (!slot.moves) {
+            JoinBullet(slot);
+        }
+    }
+
+    void JoinBullet(ColliderSlot& slot) {
         world.addCollisionObject(slot.staticObject.get(), kStaticGroup, kBodyGroup);
+        slot.inBullet = true;
+        slot.bulletBoxStale = false;
+    }
+
+    void LeaveBullet(ColliderSlot& slot) {
+        if (slot.inBullet) {
+            world.removeCollisionObject(slot.staticObject.get());
+            slot.inBullet = false;
+        }
     }
 
     void Resync(ColliderSlot& slot) {
@@ -172,36 +237,94 @@ struct PhysicsWorld::Impl {
             return;
         }
         slot.pose = pose;
+        NoteChange(slot);
         WorldShape shape = Placed(slot);
         bool resized = shape.halfExtents != slot.shape.halfExtents || shape.radius != slot.shape.radius ||
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
-        tree.Move(slot.leaf, shape.Bounds());
+        trees[slot.layer]->Move(slot.leaf, shape.Bounds());
         if (slot.staticObject) {
+            if (!slot.moves) {
+                slot.moves = true;
+                LeaveBullet(slot);
+            }
             if (resized) {
-                world.removeCollisionObject(slot.staticObject.get());
-                slot.staticObject.reset();
+                RemoveStatic(slot);
                 AddStatic(slot);
             } else {
                 slot.staticObject->setWorldTransform(PoseOf(shape));
-                world.updateSingleAabb(slot.staticObject.get());
+                slot.bulletBoxStale = true;
             }
         }
     }
 
+    // A walking character is a static collider that moves every frame. Kept in Bullet's world,
+    // each move would refile its box in the broadphase, and the crowd's boxes would be searched
+    // for pairs among themselves that the collision groups then refuse. Only an awake body can
+    // collide with it, so a moving static collider is in Bullet's world only in the steps in
+    // which an awake body can reach it.
+    void ShowMovingStaticsToBodies(float deltaTime) {
+        ++steps;
+        bodies.CollectReach(deltaTime, bodyReach);
+        for (const Aabb& box : bodyReach) {
+            Query(box, kEveryLayer, nearby);
+            for (std::uint32_t index : nearby) {
+                ColliderSlot& slot = colliders[index];
+                if (!slot.staticObject || !slot.moves) {
+                    continue;
+                }
+                slot.lastReached = steps;
+                if (!slot.inBullet) {
+                    JoinBullet(slot);
+                    moversInBullet.push_back(index);
+                } else if (slot.bulletBoxStale) {
+                    world.updateSingleAabb(slot.staticObject.get());
+                    slot.bulletBoxStale = false;
+                }
+            }
+        }
+        std::erase_if(moversInBullet, [&](std::uint32_t index) {
+            ColliderSlot& slot = colliders[index];
+            if (!slot.inBullet || !slot.moves) {
+                return true;
+            }
+            if (slot.lastReached != steps) {
+                LeaveBullet(slot);
+                return true;
+            }
+            return false;
+        });
+    }
+
     // ---- triggers ----
-    void FindOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+    // Replaces `out` with the live colliders of `layers` that overlap the trigger, unsorted.
+    void FindOverlaps(std::uint32_t index, LayerMask layers, std::vector<std::uint32_t>& out) {
         out.clear();
         const ColliderSlot& trigger = colliders[index];
-        if (!trigger.live) {
-            return;
-        }
         const SceneObject* own = &trigger.collider->Object();
-        tree.Query(trigger.shape.Bounds(), nearby);
+        Query(trigger.shape.Bounds(), layers, nearby);
         for (std::uint32_t other : nearby) {
             const ColliderSlot& slot = colliders[other];
             if (other != index && &slot.collider->Object() != own &&
                 ShapesOverlap(trigger.shape, slot.shape)) {
+                out.push_back(other);
+            }
+        }
+    }
+
+    // A trigger that stood still keeps its overlaps with the layers where nothing changed either
+    // (most pickups lie still on still ground); only the others are searched again.
+    void CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+        ColliderSlot& trigger = colliders[index];
+        out.clear();
+        if (!trigger.live) {
+            return;
+        }
+        const LayerMask layers = trigger.movedSinceTriggerPass ? kEveryLayer : changedLayers;
+        trigger.movedSinceTriggerPass = false;
+        FindOverlaps(index, layers, out);
+        for (std::uint32_t other : trigger.overlaps) {
+            if ((LayerBit(colliders[other].layer) & layers) == 0) {
                 out.push_back(other);
             }
         }
@@ -210,7 +333,7 @@ struct PhysicsWorld::Impl {
     }
 
     void DiffTrigger(std::uint32_t index) {
-        FindOverlaps(index, candidates);
+        CollectOverlaps(index, candidates);
         ColliderSlot& trigger = colliders[index];
         auto byOrder = [&](std::uint32_t a, std::uint32_t b) {
             return colliders[a].order < colliders[b].order;
@@ -282,7 +405,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::~Impl() {
     for (ColliderSlot& slot : colliders) {
         if (slot.staticObject) {
-            world.removeCollisionObject(slot.staticObject.get());
+            LeaveBullet(slot);
         }
     }
 }
@@ -300,7 +423,8 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
     return _impl->settings;
 }
 
-void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results) const {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
+                                 LayerMask layers) const {
     results.clear();
     if (!(radius >= 0)) {
         return;
@@ -309,7 +433,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     const bool hitTriggers = impl.settings.queriesHitTriggers;
     Vec3 r{radius, radius, radius};
     impl.found.clear();
-    impl.tree.Query({center - r, center + r}, impl.nearby);
+    impl.Query({center - r, center + r}, layers, impl.nearby);
     for (std::uint32_t index : impl.nearby) {
         const ColliderSlot& slot = impl.colliders[index];
         if ((hitTriggers || !slot.collider->IsTrigger()) && SphereOverlaps(center, radius, slot.shape)) {
@@ -325,13 +449,17 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
 
 void PhysicsWorld::Step(float deltaTime) {
     Impl& impl = *_impl;
+    // Each collider's box is brought up to date once a frame: those riding on bodies after the
+    // simulation has moved them, the others before it.
+    const bool simulates = deltaTime > 0 && std::isfinite(deltaTime);
     for (ColliderSlot& slot : impl.colliders) {
-        if (slot.live) {
+        if (slot.live && !(simulates && slot.followsBody)) {
             impl.Resync(slot);
         }
     }
     impl.bodies.PullPoses();
-    if (deltaTime > 0 && std::isfinite(deltaTime)) {
+    if (simulates) {
+        impl.ShowMovingStaticsToBodies(deltaTime);
         impl.world.stepSimulation(deltaTime, StepsFor(deltaTime), kFixedStep);
         impl.bodies.PushPoses();
         for (ColliderSlot& slot : impl.colliders) {
@@ -340,12 +468,15 @@ void PhysicsWorld::Step(float deltaTime) {
             }
         }
     }
-    impl.tree.Tidy();
+    for (LayerMask left = impl.layersInUse; left != 0; left &= left - 1) {
+        impl.trees[std::countr_zero(left)]->Tidy();
+    }
 
     impl.events.clear();
     for (std::uint32_t index : impl.triggers) {
         impl.DiffTrigger(index);
     }
+    impl.changedLayers = 0;
     std::vector<TriggerEvent> events;
     events.swap(impl.events);
     for (const TriggerEvent& e : events) {
@@ -391,6 +522,10 @@ void PhysicsWorld::Add(Collider& collider) {
     slot.order = impl.nextOrder++;
     slot.local = LocalShapeOf(collider);
     slot.followsBody = HasBodyInChain(collider.Object());
+    collider._owner = collider.Object().GetComponent<ColliderOwner>();
+    const int layer = collider._owner ? collider._owner->QueryLayer() : 0;
+    collider._layer = layer > 0 && layer < kLayerCount ? layer : 0;
+    slot.layer = collider._layer;
     collider._proxy = index + 1;
     if (collider.IsTrigger()) {
         impl.triggers.push_back(index);
@@ -410,6 +545,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     ColliderSlot& slot = impl.colliders[index];
     slot = ColliderSlot{};
     collider._proxy = 0;
+    collider._owner = nullptr;
     impl.freeColliders.push_back(index);
     impl.bodies.ShapeColliderRemoved(collider);
 }
@@ -434,9 +570,7 @@ void PhysicsWorld::Add(RigidBody& body) {
         ColliderSlot& slot = impl.colliders[c->_proxy - 1];
         slot.followsBody = true;
         if (slot.staticObject) {
-            impl.world.removeCollisionObject(slot.staticObject.get());
-            slot.staticObject.reset();
-            slot.staticShape.reset();
+            impl.RemoveStatic(slot);
         }
     }
 }

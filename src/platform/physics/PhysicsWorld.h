@@ -30,11 +30,12 @@ public:
     void Configure(const PhysicsSettings& settings);
     const PhysicsSettings& Settings() const;
 
-    // Every live collider touching the sphere, each once, in the order the colliders were
-    // created; trigger volumes only when the scene's setting says so. `results` is cleared
+    // Every live collider of `layers` touching the sphere, each once, in the order the colliders
+    // were created; trigger volumes only when the scene's setting says so. `results` is cleared
     // first; the pointers hold until the end of the frame. Shapes stand where the last physics
     // step (or switching the collider on) found them: a move made since counts from the next step.
-    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results) const;
+    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
+                       LayerMask layers = kEveryLayer) const;
 
     // Frame step 7: steps the bodies, then reports trigger enters and exits.
     void Step(float deltaTime);

@@ -103,6 +103,28 @@ void SimulatedBodies::WakeNear(const Aabb& box) {
     }
 }
 
+void SimulatedBodies::CollectReach(float deltaTime, std::vector<Aabb>& out) const {
+    // Beyond the distance flown and fallen, a turning body's box may grow by up to the root of
+    // three times its half size; a little more covers the contact margins.
+    constexpr float kTurnGrowth = 0.75f;
+    constexpr float kMargin = 0.5f;
+    out.clear();
+    for (const Slot& slot : _slots) {
+        if (!slot.inWorld || slot.component->_isKinematic || !slot.body->isActive()) {
+            continue;
+        }
+        btVector3 lo;
+        btVector3 hi;
+        slot.body->getAabb(lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float flown = slot.body->getLinearVelocity().length() * deltaTime;
+        const float fallen = 0.5f * slot.body->getGravity().length() * deltaTime * deltaTime;
+        const float reach = flown + fallen + kTurnGrowth * half[half.maxAxis()] + kMargin;
+        const Vec3 grow{reach, reach, reach};
+        out.push_back({FromBullet(lo) - grow, FromBullet(hi) + grow});
+    }
+}
+
 void SimulatedBodies::SetGravity(Vec3 gravity) {
     _world.setGravity(ToBullet(gravity));
     for (Slot& slot : _slots) {

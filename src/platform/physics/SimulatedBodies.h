@@ -32,6 +32,9 @@ public:
     void ShapeColliderRemoved(const Collider& collider);
     // Bodies that may rest on something about to vanish.
     void WakeNear(const Aabb& box);
+    // Replaces `out` with a box for each awake simulated body that holds everything the body
+    // can touch within `deltaTime`; asleep and kinematic bodies touch nothing that moves.
+    void CollectReach(float deltaTime, std::vector<Aabb>& out) const;
     void SetGravity(Vec3 gravity);
 
     // Before a step: bodies whose transforms game code moved jump there. After it: the

@@ -52,7 +52,7 @@ TEST_F(MoveControllerTest, MoveToDirectionAdvancesTheDestinationByDirectionTimes
     }
 }
 
-TEST_F(MoveControllerTest, AWalkerFollowsTheDestinationAndHaltsWithItsAgentOff) {
+TEST_F(MoveControllerTest, AWalkerFollowsTheDestinationHaltsWithItsAgentOffAndStaysHaltedOnceOn) {
     mover().SetSpeed(4);
     mover().MoveToPoint({6, 0, 0});
     t.StepSeconds(1);
@@ -65,7 +65,11 @@ TEST_F(MoveControllerTest, AWalkerFollowsTheDestinationAndHaltsWithItsAgentOff) 
     EXPECT_EQ(mover().GetAgentVelocity(), Vec3::Zero());
     EXPECT_EQ(t.Find("Walker").Transform().Position(), stopped);
 
+    // Back on, it stays where it stands until it is sent on.
     mover().AgentOn();
+    t.StepSeconds(1);
+    EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), stopped), 0.01f);
+    mover().MoveToPoint({6, 0, 0});
     t.StepSeconds(3);
     EXPECT_NEAR(t.Find("Walker").Transform().Position().x, 6, 0.3f);
 }

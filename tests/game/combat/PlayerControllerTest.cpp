@@ -211,6 +211,22 @@ TEST(PlayerController, DiesAtZeroAndRisesWhereItFell) {
     EXPECT_GT(w.heroPosition().x, fellAt.x + 1);
 }
 
+// The joystick keeps the destination a step ahead of the hero; felled mid-stride and brought
+// back, he must not walk on to it by himself.
+TEST(PlayerController, BroughtBackStaysWhereHeFellUntilSteered) {
+    HeroWorld w(R"(, "_maxHp": 10)");
+    w.HoldJoystick({1, 0});
+    w.t.StepSeconds(1);
+    w.hero().TakeDamage(100);
+    w.t.Input().PointerUp({300, 500});
+    w.t.Step();
+    const Vec3 fellAt = w.heroPosition();
+
+    w.hero().Resurrect();
+    w.t.StepSeconds(2);
+    EXPECT_LT(Distance(w.heroPosition(), fellAt), 0.01f);
+}
+
 // The camera is turned a quarter round: the joystick still maps to world x and z. The hero
 // starts away from the origin, so it must set off from where it stands.
 TEST(PlayerController, WalksOnlyWhileThePointerIsHeldAlongWorldXAndZ) {

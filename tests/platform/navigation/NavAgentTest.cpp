@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/navigation/NavigationScenes.h"
 #include "support/TestEngine.h"
@@ -92,7 +94,9 @@ TEST(NavAgent, APointFarFromTheMeshLeavesTheLastDestinationStanding) {
     EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), {6, 0, 0}), 0.3f);
 }
 
-TEST(NavAgent, SwitchedOffStandsStillWithZeroVelocityAndWalksOnWhenSwitchedOn) {
+// Switching an agent back on (a character brought back to life) must not send it on to the
+// destination it had before it was switched off.
+TEST(NavAgent, SwitchedOffStandsStillAndSwitchedOnStaysWhereItStandsUntilSentOn) {
     TestEngine t;
     t.Load(Scene({Ground(), Agent("Walker", "[-6, 0, 0]")}));
     NavAgent& agent = t.Get<NavAgent>("Walker");
@@ -109,8 +113,76 @@ TEST(NavAgent, SwitchedOffStandsStillWithZeroVelocityAndWalksOnWhenSwitchedOn) {
         EXPECT_EQ(walker.Position(), stopped);
     }
     agent.SetAgentEnabled(true);
+    t.StepSeconds(2);
+    EXPECT_LT(Distance(walker.Position(), stopped), 0.01f) << "switched on, it stays where it stands";
+    EXPECT_LT(Distance(agent.Destination(), stopped), 0.01f);
+
+    // Sent somewhere while switched off, it goes there once switched on.
+    agent.SetAgentEnabled(false);
+    agent.SetDestination({-6, 0, 3});
+    t.Step();
+    agent.SetAgentEnabled(true);
     t.StepSeconds(5);
-    EXPECT_LT(Distance(walker.Position(), {6, 0, 0}), 0.3f);
+    EXPECT_LT(Distance(walker.Position(), {-6, 0, 3}), 0.3f);
+}
+
+// An agent standing without a destination does no avoiding of its own: it stays where it is as
+// another walks close past it. Standing agents that overlap are still pushed apart.
+TEST(NavAgent, StandingWithoutADestinationStaysPutAsOthersPassAndIsPushedApartWhenOverlapping) {
+    TestEngine t;
+    t.Load(Scene({Ground(), Agent("Stander", "[0, 0, 0]"), Agent("Walker", "[-6, 0, 1.3]"),
+                  Agent("Left", "[0, 0, -5]"), Agent("Right", "[0.4, 0, -5]")}));
+    t.Step();
+    const Vec3 stood = t.Find("Stander").Transform().Position();
+    t.Get<NavAgent>("Walker").SetDestination({6, 0, 1.3f});
+    float strayed = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        t.Step();
+        strayed = std::max(strayed, Distance(t.Find("Stander").Transform().Position(), stood));
+    }
+    EXPECT_LT(strayed, 0.01f) << "it does not step aside for the walker passing a hand's width away";
+    EXPECT_LT(Distance(t.Find("Walker").Transform().Position(), {6, 0, 1.3f}), 0.3f);
+    EXPECT_GT(Distance(t.Find("Left").Transform().Position(), t.Find("Right").Transform().Position()), 0.9f)
+        << "the two placed into each other are pushed apart";
+}
+
+// A crowd all asking for new paths in one frame is planned in turns over the next updates; an
+// agent asked again while it waits for its turn goes where it was asked last.
+TEST(NavAgent, ManyAskingAtOnceArePlannedInTurnsAndAllGetWhereTheyWereSentLast) {
+    constexpr int kColumns = 20;
+    constexpr int kRows = 15;
+    std::vector<std::string> objects{Ground("[40, 1, 40]")};
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const float x = -14 + static_cast<float>(i % kColumns) * 1.5f;
+        const float z = -12 + static_cast<float>(i / kColumns) * 1.5f;
+        objects.push_back(Agent("Walker" + std::to_string(i),
+                                "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]",
+                                R"(, "radius": 0.3)"));
+    }
+    TestEngine t;
+    t.Load(Scene(objects));
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        NavAgent& agent = t.Get<NavAgent>("Walker" + std::to_string(i));
+        const Vec3 at = agent.Object().Transform().Position();
+        agent.SetDestination(at + Vec3{0, 0, 6});  // all move up one block
+        agents.push_back(&agent);
+        goals.push_back(at + Vec3{0, 0, 6});
+    }
+    // The last one asks twice before its turn comes.
+    goals.back() = goals.back() + Vec3{1, 0, 0};
+    agents.back()->SetDestination(goals.back());
+
+    t.Step();
+    const auto underWay = std::count_if(agents.begin(), agents.end(),
+                                        [](NavAgent* a) { return a->Velocity().Length() > 0.01f; });
+    EXPECT_GT(underWay, 0);
+    EXPECT_LT(underWay, static_cast<long>(agents.size())) << "not all planned in one update";
+    t.StepSeconds(6);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_LT(Distance(agents[i]->Object().Transform().Position(), goals[i]), 0.4f) << "walker " << i;
+    }
 }
 
 TEST(NavAgent, AvoidancePriorityIsClampedFromCodeAndFromTheSceneFile) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerOwner.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 
@@ -32,9 +33,9 @@ std::string ShapesScene(bool queriesHitTriggers) {
     ]})";
 }
 
-std::vector<std::string> Query(TestEngine& t, Vec3 center, float radius) {
+std::vector<std::string> Query(TestEngine& t, Vec3 center, float radius, LayerMask layers = kEveryLayer) {
     std::vector<Collider*> found;
-    t.engine.Physics().OverlapSphere(center, radius, found);
+    t.engine.Physics().OverlapSphere(center, radius, found, layers);
     std::vector<std::string> names;
     for (Collider* collider : found) {
         names.push_back(collider->Object().Name());
@@ -101,6 +102,33 @@ TEST(OverlapSphere, NegativeOrMissingRadiusFindsNothing) {
     t.Step();
     EXPECT_TRUE(Query(t, {0, 0, 0}, -1).empty());
     EXPECT_TRUE(Query(t, {0, 0, 0}, std::numeric_limits<float>::quiet_NaN()).empty());
+}
+
+// Each collider is filed under its owner's layer (0 without one, or with a layer out of range)
+// and a query looks only at the layers it names, keeping creation order across them.
+TEST(OverlapSphere, LooksOnlyAtTheLayersItNamesAndLeadsToEachCollidersOwner) {
+    TestEngine t;
+    t.engine.ComponentTypes().Register<LayerOwner>("LayerOwner");
+    t.Load(R"({"objects": [
+        {"name": "Plain", "components": [{"type": "SphereCollider"}]},
+        {"name": "One", "components": [{"type": "SphereCollider"}, {"type": "LayerOwner"}, {"type": "BoxCollider"}]},
+        {"name": "Five", "position": [5, 0, 0], "components": [{"type": "LayerOwner", "layer": 5},
+                                                                  {"type": "SphereCollider"}]},
+        {"name": "Stray", "components": [{"type": "LayerOwner", "layer": 40}, {"type": "SphereCollider"}]}]})");
+    t.Find("Five").Transform().SetPosition({0, 0, 0});  // moved within its own layer
+    t.Step();
+    const std::pair<LayerMask, Names> cases[] = {
+        {kEveryLayer, {"Plain", "One", "One", "Five", "Stray"}},
+        {LayerBit(0), {"Plain", "Stray"}},
+        {LayerBit(1), {"One", "One"}},
+        {LayerBit(1) | LayerBit(5), {"One", "One", "Five"}},
+        {LayerBit(7), {}},
+    };
+    for (const auto& [layers, names] : cases) {
+        EXPECT_EQ(Query(t, {0, 0, 0}, 0.1f, layers), names) << "layers " << layers;
+    }
+    EXPECT_EQ(t.Get<Collider>("One").Owner(), t.Find("One").GetComponent<LayerOwner>());
+    EXPECT_EQ(t.Get<Collider>("Plain").Owner(), nullptr);
 }
 
 }  // namespace

@@ -136,6 +136,28 @@ TEST(RigidBody, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
     EXPECT_NEAR(t.Find("Crate").Transform().Position().y, 0.2f, 0.03f) << "falls once simulated again";
 }
 
+// A static collider that moves (a walking character) is where Bullet sees it once a body can
+// reach it: a crate dropped from high up lands on a pillar moved under it after the scene loaded.
+TEST(RigidBody, LandsOnAStaticColliderMovedUnderIt) {
+    for (int framesToArrive : {1, 40}) {
+        SCOPED_TRACE(testing::Message() << "the pillar arrives in " << framesToArrive << " frames");
+        TestEngine t;
+        t.Load(R"({"objects": [
+            {"name": "Ground", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+            {"name": "Pillar", "position": [6, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]},
+            {"name": "Crate", "position": [0, 8, 0],
+             "components": [{"type": "BoxCollider", "size": [0.4, 0.4, 0.4]}, {"type": "RigidBody"}]}]})");
+        th::Transform& pillar = t.Find("Pillar").Transform();
+        for (int frame = 1; frame <= framesToArrive; ++frame) {
+            pillar.SetPosition({6 - 6 * static_cast<float>(frame) / framesToArrive, 1, 0});
+            t.Step();
+        }
+        t.StepSeconds(3);
+        EXPECT_NEAR(t.Find("Crate").Transform().Position().y, 2.2f, 0.03f) << "resting on the pillar";
+    }
+}
+
 // A collider below the crate rides on its body, whether the body came with the scene or was
 // added later; one left standing as static ground would hold the crate inside itself and push
 // it out through the floor.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerOwner.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -79,6 +80,33 @@ TEST(TriggerEvents, WalkingInAndOutEntersOnceAndExitsOnce) {
     for (const Frame& frame : frames) {
         w.t.Find("Walker").Transform().SetPosition({frame.walkerX, 0, 0});
         EXPECT_EQ(w.StepAndTake(), frame.events) << "walker at x = " << frame.walkerX;
+    }
+}
+
+// A trigger that stands still is searched again only on the layers where something changed; what
+// stays put on the other layers stays overlapping, and a change on any layer is seen.
+TEST(TriggerEvents, AStillTriggerKeepsWhatStaysAndSeesWhatMovesOnAnyLayer) {
+    ZoneWorld w(5);
+    w.t.engine.ComponentTypes().Register<LayerOwner>("LayerOwner");
+    SceneObject& guard = w.t.engine.CreateObject("Guard");
+    guard.AddComponent<LayerOwner>();
+    guard.AddComponent<SphereCollider>();
+    struct Frame {
+        Vec3 guard;
+        float walkerX;
+        Lines events;
+    };
+    const Frame frames[] = {
+        {{0, 0, 0}, 5, {"Zone enter Guard"}},     {{0, 0, 0}, 4, {}},
+        {{0, 0, 0}, 1.4f, {"Zone enter Walker"}}, {{0, 0, 0.5f}, 1.4f, {}},
+        {{0, 0, 5}, 1.4f, {"Zone exit Guard"}},   {{0, 0, 5}, 5, {"Zone exit Walker"}},
+        {{0, 0, 0}, 5, {"Zone enter Guard"}},
+    };
+    for (const Frame& frame : frames) {
+        guard.Transform().SetPosition(frame.guard);
+        w.t.Find("Walker").Transform().SetPosition({frame.walkerX, 0, 0});
+        EXPECT_EQ(w.StepAndTake(), frame.events)
+            << "guard at z = " << frame.guard.z << ", walker at x = " << frame.walkerX;
     }
 }
 
