@@ -484,14 +484,6 @@ void PhysicsWorld::Step(float deltaTime) {
     }
     impl.changedLayers = 0;
     std::vector<TriggerEvent> events;
-    // Exits that removals cause, kept until the whole removal batch has let go of its colliders.
-    struct RemovalExit {
-        Collider* trigger;
-        Collider* other;
-        std::uint64_t triggerOrder;
-        std::uint64_t otherOrder;
-    };
-    std::vector<RemovalExit> removalExits;
     events.swap(impl.events);
     for (const TriggerEvent& e : events) {
         impl.Dispatch(e);
