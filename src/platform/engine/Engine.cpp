@@ -379,6 +379,7 @@ void Engine::RemovePending() {
                 }
             }
         }
+        _physics->ReportRemovalExits();
         for (SceneObject* object : doomed) {
             _registry.Remove(object->_id);
         }

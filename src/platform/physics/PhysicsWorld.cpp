@@ -120,6 +120,14 @@ struct PhysicsWorld::Impl {
     mutable std::vector<std::pair<std::uint64_t, Collider*>> found;
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
+    // Exits that removals cause, kept until the whole removal batch has let go of its colliders.
+    struct RemovalExit {
+        Collider* trigger;
+        Collider* other;
+        std::uint64_t triggerOrder;
+        std::uint64_t otherOrder;
+    };
+    std::vector<RemovalExit> removalExits;
     std::vector<Aabb> bodyReach;
     std::vector<std::uint32_t> moversInBullet;  // may hold slots that have left since
     std::uint64_t steps = 0;
@@ -387,17 +395,15 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetOverlapsWith(std::uint32_t index) {
-        Collider& gone = *colliders[index].collider;
-        for (std::uint32_t t : std::vector<std::uint32_t>(triggers)) {
+        const ColliderSlot& gone = colliders[index];
+        for (std::uint32_t t : triggers) {
             ColliderSlot& trigger = colliders[t];
             auto it = std::find(trigger.overlaps.begin(), trigger.overlaps.end(), index);
             if (it == trigger.overlaps.end()) {
                 continue;
             }
             trigger.overlaps.erase(it);
-            if (!trigger.collider->Object().IsRemovalPending()) {
-                Notify(*trigger.collider, gone, false);
-            }
+            removalExits.push_back({trigger.collider, gone.collider, trigger.order, gone.order});
         }
     }
 };
@@ -481,6 +487,22 @@ void PhysicsWorld::Step(float deltaTime) {
     events.swap(impl.events);
     for (const TriggerEvent& e : events) {
         impl.Dispatch(e);
+    }
+}
+
+void PhysicsWorld::ReportRemovalExits() {
+    Impl& impl = *_impl;
+    std::vector<Impl::RemovalExit> exits;
+    exits.swap(impl.removalExits);
+    std::sort(exits.begin(), exits.end(), [](const Impl::RemovalExit& a, const Impl::RemovalExit& b) {
+        return a.triggerOrder != b.triggerOrder ? a.triggerOrder < b.triggerOrder
+                                                : a.otherOrder < b.otherOrder;
+    });
+    for (const Impl::RemovalExit& exit : exits) {
+        // A trigger going with the same batch hears nothing more.
+        if (!exit.trigger->Object().IsRemovalPending()) {
+            Impl::Notify(*exit.trigger, *exit.other, false);
+        }
     }
 }
 

@@ -39,6 +39,11 @@ public:
 
     // Frame step 7: steps the bodies, then reports trigger enters and exits.
     void Step(float deltaTime);
+    // Step 8, once a batch of removed objects has let go of its colliders and before the objects
+    // are freed: the exits those removals cause, sorted as step 7 sorts its events (trigger by
+    // trigger in creation order, then by the other collider's creation order). Reporting them a
+    // frame later instead would hand the triggers colliders already freed.
+    void ReportRemovalExits();
 
     // For the navigation mesh build.
     void CollectNavigationShapes(std::vector<NavigationShape>& out) const;

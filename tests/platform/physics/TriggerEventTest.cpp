@@ -192,6 +192,20 @@ TEST(TriggerEvents, RemovingTheOtherColliderExitsAndRemovingTheTriggerReportsNot
     }
 }
 
+// Exits that removals cause come at the end of the frame, before the removed objects are freed,
+// in the step's own order (trigger by trigger, then by the other collider's creation) whatever
+// the order of the removals.
+TEST(TriggerEvents, ExitsCausedByRemovalsComeInTheStepsOrder) {
+    ZoneWorld w(0);
+    w.t.engine.Instantiate(w.t.engine.FindTemplate("pad"), {0, 0, 0}, Quat::Identity());
+    w.t.engine.CreateObject("Second").AddComponent<SphereCollider>();
+    w.StepAndTake();
+    w.t.engine.Destroy(w.t.Find("Second"));
+    w.t.engine.Destroy(w.t.Find("Walker"));
+    EXPECT_EQ(w.StepAndTake(),
+              (Lines{"Zone exit Walker", "Zone exit Second", "Pad exit Walker", "Pad exit Second"}));
+}
+
 TEST(TriggerEvents, TriggerRidingAFallingBodyEntersWhatItLandsBeside) {
     TestEngine t;
     t.engine.ComponentTypes().Register<TriggerProbe>("TriggerProbe");

@@ -202,6 +202,28 @@ TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointIntoEachCopy) {
     }
 }
 
+// A copy under a parent at a world pose: a tree's pieces and crown are placed at world points but
+// move and go with the tree.
+TEST_F(SceneLoaderTest, ACopyUnderAParentAtAWorldPoseKeepsThatPoseAndFollowsTheParent) {
+    game.Load(
+        R"({ "objects": [ { "name": "Tree", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": 2 } ],
+      "templates": { "piece": { "name": "Piece", "position": [5, 5, 5] } } })");
+    SceneObject& tree = game.Find("Tree");
+    const Quat tilted = Quat::Euler({0, 0, 30});
+    SceneObject* piece =
+        game.engine.Instantiate(game.engine.FindTemplate("piece"), tree.Transform(), {10, 2, 0}, tilted);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->Transform().Parent(), &tree.Transform());
+    EXPECT_NEAR(Distance(piece->Transform().Position(), {10, 2, 0}), 0, 1e-5f);
+    EXPECT_NEAR(Angle(piece->Transform().Rotation(), tilted), 0, 1e-3f);
+
+    tree.Transform().SetPosition({12, 0, 0});
+    EXPECT_NEAR(Distance(piece->Transform().Position(), {12, 2, 0}), 0, 1e-5f);
+    game.engine.Destroy(tree);
+    game.Step();
+    EXPECT_EQ(game.engine.FindByName("Piece"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, ImportsTemplateFilesRelativeToTheImportingFile) {
     WriteFile("templates/units.json", R"({ "import": ["parts/crate.json"],
         "templates": { "raider": { "name": "Raider", "components": [ { "type": "Probe", "spawn": "crate" } ] } } })");
