@@ -120,10 +120,10 @@ bool AutoplayBot::AnswerPopups(const BotSight& sight, double now) {
     }
     if (sight.IsOpen("YouDiePopup")) {
         _walker.Halt();
-        if (_restartPressed || now < _adUntil || Press(sight, "ReviveGoldButton")) {
+        if (_restartPressed || now < _adUntil || Press(sight, "ReviveButton")) {
             return true;
         }
-        if (!_adTried && Press(sight, "ReviveAdButton")) {
+        if (!_adTried && Press(sight, "AdReviveButton")) {
             _adTried = true;
             _adUntil = now + kAdPatience;
             return true;
@@ -136,8 +136,8 @@ bool AutoplayBot::AnswerPopups(const BotSight& sight, double now) {
         _adUntil = 0;
     }
     if (sight.IsOpen("ArmyDiePopup")) {
-        if (sight.totalMoney < 2 * kGoldReserve || !Press(sight, "ArmyReviveButton")) {
-            Press(sight, "ArmyCloseButton");
+        if (sight.totalMoney < 2 * kGoldReserve || !Press(sight, "RallyButton")) {
+            Press(sight, "FightOnButton");
         }
         return true;
     }
@@ -226,7 +226,7 @@ bool AutoplayBot::Upgrade(const BotSight& sight) {
         return Trade(sight, target.woodMissing);
     }
     if (AtCounter(target, sight)) {
-        Press(sight, target.name + "UpgradeButton");
+        Press(sight, "UpgradeButton");
     }
     return true;
 }
