@@ -1,10 +1,15 @@
 // The renderer's CPU side per frame: turning the engine's presentation state into instance
 // lists (poses, particles, trails) and handing them to the GPU buffers, for a busy scene of
 // 2,000 meshes (rigged characters among plain primitives) and about 200 live particles.
+//
+// Once the particles are warm the measured frames pass no game time: every frame then poses,
+// simulates and sorts the same meshes and particles, so the particle count stays fixed and the
+// build and upload costs measured side by side in one run are of the same work.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -83,17 +88,8 @@ struct BusyFrame {
     FrameBatch batch;
 };
 
-void BuildFrameBatch2000Meshes200Particles(benchmark::State& state) {
-    BusyFrame frame;
-    for (auto _ : state) {
-        frame.batcher.Build(frame.t.engine, kFrame, kAspect, frame.batch);
-        benchmark::DoNotOptimize(frame.batch.meshes.data());
-    }
-    frame.Report(state);
-}
-BENCHMARK(BuildFrameBatch2000Meshes200Particles)->Unit(benchmark::kMicrosecond);
-
-// The same with the upload into the GL buffers; needs a display (run under xvfb-run without one).
+// Build and upload into the GL buffers, each timed on its own within every frame, reported as
+// `build_us` and `upload_us` (means per frame); needs a display (run under xvfb-run without one).
 void BuildAndUploadFrameBatch2000Meshes200Particles(benchmark::State& state) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display to create a GL context on");
@@ -110,11 +106,24 @@ void BuildAndUploadFrameBatch2000Meshes200Particles(benchmark::State& state) {
         return;
     }
     BusyFrame frame;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration building{}, uploading{};
     for (auto _ : state) {
-        frame.batcher.Build(frame.t.engine, kFrame, kAspect, frame.batch);
+        const Clock::time_point start = Clock::now();
+        frame.batcher.Build(frame.t.engine, 0, kAspect, frame.batch);
+        const Clock::time_point built = Clock::now();
         renderer->Upload(frame.batch);
+        const Clock::time_point uploaded = Clock::now();
+        building += built - start;
+        uploading += uploaded - built;
     }
     frame.Report(state);
+    const auto perFrame = [&state](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["build_us"] = perFrame(building);
+    state.counters["upload_us"] = perFrame(uploading);
     renderer.reset();
     window.reset();
     SDL_Quit();

@@ -8,20 +8,22 @@ namespace th {
 std::vector<ButtonHit> ButtonHitsOf(const std::vector<UiElement>& elements) {
     std::vector<ButtonHit> hits;
     for (const UiElement& element : elements) {
-        if (element.kind == UiElementKind::Button) {
-            hits.push_back({element.rect, static_cast<Button*>(element.widget)});
+        ScreenTransform fromScreen;
+        // A button scaled to nothing is nowhere to be pressed.
+        if (element.kind == UiElementKind::Button && element.transform.Invert(fromScreen)) {
+            hits.push_back({element.rect, fromScreen, static_cast<Button*>(element.widget)});
         }
     }
     return hits;
 }
 
 bool IsPressable(const Button* button) {
-    return button && button->IsInteractable() && button->Object().IsActiveInHierarchy();
+    return button && button->IsInteractable() && button->IsShown();
 }
 
 Button* ButtonPresser::ButtonAt(Vec2 point) const {
     for (auto hit = _hits.rbegin(); hit != _hits.rend(); ++hit) {
-        if (hit->button && hit->rect.Contains(point)) {
+        if (hit->button && hit->Contains(point)) {
             return hit->button.Get();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/desktop/ScreenTransform.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 
@@ -9,10 +10,14 @@ namespace th {
 
 struct UiElement;
 
-// Where a button was drawn, in engine screen pixels.
+// Where a button was drawn: its upright rectangle in engine screen pixels and the way back
+// from the screen into it, undoing the scale and rotation it was drawn with.
 struct ButtonHit {
     Rect rect;
+    ScreenTransform fromScreen;
     Ref<Button> button;
+
+    bool Contains(Vec2 screenPoint) const { return rect.Contains(fromScreen.Apply(screenPoint)); }
 };
 
 std::vector<ButtonHit> ButtonHitsOf(const std::vector<UiElement>& elements);

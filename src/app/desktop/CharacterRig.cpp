@@ -42,24 +42,6 @@ float Approach(float value, float target, float maxStep) {
 
 }  // namespace
 
-RigPart RigPartNamed(std::string_view name) {
-    if (name == "body")
-        return RigPart::Body;
-    if (name == "head")
-        return RigPart::Head;
-    if (name == "arm.l")
-        return RigPart::ArmL;
-    if (name == "arm.r")
-        return RigPart::ArmR;
-    if (name == "leg.l")
-        return RigPart::LegL;
-    if (name == "leg.r")
-        return RigPart::LegR;
-    if (name == "tool")
-        return RigPart::Tool;
-    return RigPart::None;
-}
-
 void CharacterRig::Bind(Animator& animator) {
     _handAttackId = animator.Id("HandAttack");
     _axeAttackId = animator.Id("AxeAttack");
@@ -155,25 +137,25 @@ float CharacterRig::ArmSwingDegrees(bool rightArm) const {
     return runSwing * (1 - _deathBlend) - 30 * Smooth(_deathBlend);
 }
 
-Affine CharacterRig::PartPose(RigPart part, Vec3 pivot) const {
+Affine CharacterRig::PartPose(BodyPart part, Vec3 pivot) const {
     switch (part) {
-        case RigPart::ArmL:
+        case BodyPart::ArmL:
             return Affine::RotationAbout(pivot, Quat::AngleAxis(ArmSwingDegrees(false), Vec3::Right()));
-        case RigPart::ArmR:
-        case RigPart::Tool:
+        case BodyPart::ArmR:
+        case BodyPart::Tool:
             return Affine::RotationAbout(pivot, Quat::AngleAxis(ArmSwingDegrees(true), Vec3::Right()));
-        case RigPart::LegL:
+        case BodyPart::LegL:
             return Affine::RotationAbout(pivot,
                                          Quat::AngleAxis(StrideDegrees() * (1 - _deathBlend), Vec3::Right()));
-        case RigPart::LegR:
+        case BodyPart::LegR:
             return Affine::RotationAbout(
                 pivot, Quat::AngleAxis(-StrideDegrees() * (1 - _deathBlend), Vec3::Right()));
-        case RigPart::Head: {
+        case BodyPart::Head: {
             float nod = _hurtTime < kHurtSeconds ? -15 * std::sin(_hurtTime / kHurtSeconds * kPi) : 0;
             return Affine::RotationAbout(pivot, Quat::AngleAxis(nod, Vec3::Right()));
         }
-        case RigPart::Body:
-        case RigPart::None:
+        case BodyPart::Body:
+        case BodyPart::None:
             break;
     }
     return {};

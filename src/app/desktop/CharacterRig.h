@@ -1,16 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "app/desktop/Affine.h"
 #include "platform/presentation/Animator.h"
+#include "platform/presentation/MeshView.h"
 
 namespace th {
-
-enum class RigPart : std::int8_t { None = -1, Body, Head, ArmL, ArmR, LegL, LegR, Tool };
-
-RigPart RigPartNamed(std::string_view name);
 
 // The procedural pose of one character, driven only by its animator's parameters: a run cycle
 // whose bob and stride grow with "MoveSpeed", swings for the attack triggers, a flinch for
@@ -26,7 +22,7 @@ public:
     // The whole body: run bob, hurt lean, the fall over the feet.
     Affine RootPose() const;
     // One part about its joint (`pivot`, in character space).
-    Affine PartPose(RigPart part, Vec3 pivot) const;
+    Affine PartPose(BodyPart part, Vec3 pivot) const;
     // 0..1: how far the character's colours are flashed towards the hurt colour.
     float HurtFlash() const;
     float DeathBlend() const { return _deathBlend; }

@@ -11,11 +11,9 @@
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameTarget.h"
-#include "app/desktop/GlRenderer.h"
 #include "app/desktop/InterfaceLayer.h"
-#include "app/desktop/SceneBatcher.h"
 #include "app/desktop/WindowCapture.h"
+#include "app/desktop/WindowPainter.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/HeadlessRunner.h"
@@ -89,10 +87,10 @@ public:
           _window(window),
           _prefs(options.dataDir, _deviceLog),
           _haptics(options.hapticsLog, std::cout),
-          _capture(_frame, _deviceLog),
+          _capture(_painter.Target(), _deviceLog),
           _analytics(options.dataDir, _deviceLog, options.analyticsLog ? &std::cout : nullptr),
           _engine({&_prefs, &_haptics, &_capture, &_analytics}, options.seed),
-          _interface(window.Handle(), window.GlContext()),
+          _interface(window.Handle(), window.GlContext(), options.assetDir),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_deviceLog);
         EchoToStandardError(_engine.Log());
@@ -113,7 +111,7 @@ public:
         if (!_options.scriptPath.empty() && !(_script = ScriptedInput::Load(_options.scriptPath, error))) {
             return false;
         }
-        if (!_renderer.Init(error)) {
+        if (!_painter.Init(error)) {
             return false;
         }
         UpdateScreen();
@@ -227,18 +225,10 @@ private:
 
     void Render(float gameDelta) {
         PixelSize drawable = _window.DrawableSize();
-        if (!_frame.Resize(drawable.width, drawable.height)) {
+        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height)) {
             _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
         }
-        float aspect = static_cast<float>(drawable.width) /
-                       static_cast<float>(drawable.height > 0 ? drawable.height : 1);
-        _batcher.Build(_engine, gameDelta, aspect, _batch);
-        _renderer.Upload(_batch);
-        _frame.BeginWorld();
-        _renderer.Draw(_batch);
-        _frame.BeginInterface();
-        _interface.Draw(_engine, _batch.camera, drawable.width, drawable.height, 1.0f);
-        _frame.PresentToWindow(drawable.width, drawable.height);
+        _painter.Target().PresentToWindow(drawable.width, drawable.height);
         _window.Present();
     }
 
@@ -271,15 +261,12 @@ private:
     DebugLog _deviceLog;
     FilePreferencesStore _prefs;
     ControllerHaptics _haptics;
-    FrameTarget _frame;
+    WindowPainter _painter;
     WindowCapture _capture;
     FileAnalytics _analytics;
     Engine _engine;
     InterfaceLayer _interface;
     DesktopInput _input;
-    GlRenderer _renderer;
-    SceneBatcher _batcher;
-    FrameBatch _batch;
     std::optional<ScriptedInput> _script;
     std::optional<AutoplayBot> _bot;
     DumpSchedule _dumps;

@@ -53,7 +53,8 @@ int FontPixelsFor(int drawableHeight) {
 
 }  // namespace
 
-InterfaceLayer::InterfaceLayer(SDL_Window* window, void* glContext) : _window(window) {
+InterfaceLayer::InterfaceLayer(SDL_Window* window, void* glContext, std::filesystem::path assetRoot)
+    : _window(window), _sprites(std::move(assetRoot)) {
     IMGUI_CHECKVERSION();
     _context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -169,8 +170,12 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
     io.DisplaySize = ImVec2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
-    const InterfacePainter painter{*ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0], _uiScale,
-                                   _buttons.Pressed()};
+    const InterfacePainter painter{*ImGui::GetBackgroundDrawList(),
+                                   *io.Fonts->Fonts[0],
+                                   _uiScale,
+                                   _buttons.Pressed(),
+                                   _sprites,
+                                   engine.Log()};
     painter.Paint(elements);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "app/desktop/ButtonPresser.h"
+#include "app/desktop/SpriteLibrary.h"
 #include "platform/core/Math.h"
 
 struct SDL_Window;
@@ -20,8 +22,9 @@ struct CameraView;
 // joystick and the full-screen fade, drawn with Dear ImGui into the window's GL context.
 class InterfaceLayer {
 public:
-    // The GL context must be current whenever the layer is made, draws or is destroyed.
-    InterfaceLayer(SDL_Window* window, void* glContext);
+    // The GL context must be current whenever the layer is made, draws or is destroyed. Sprites
+    // are read from `assetRoot`.
+    InterfaceLayer(SDL_Window* window, void* glContext, std::filesystem::path assetRoot);
     ~InterfaceLayer();
     InterfaceLayer(const InterfaceLayer&) = delete;
     InterfaceLayer& operator=(const InterfaceLayer&) = delete;
@@ -47,6 +50,7 @@ private:
     int _fontPixels = 0;          // size the font atlas was built at
     bool _rendererReady = false;  // the renderer made its font texture at its first frame
     ButtonPresser _buttons;
+    SpriteLibrary _sprites;
     std::optional<std::int64_t> _pressingPointer;
     float _uiScale = 1;
     Vec2 _screenSize;  // the engine's screen at the last draw

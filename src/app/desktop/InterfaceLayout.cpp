@@ -1,11 +1,13 @@
 #include "app/desktop/InterfaceLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/desktop/CameraView.h"
 #include "app/desktop/ExactType.h"
 #include "platform/engine/Engine.h"
+#include "platform/presentation/PoseTransition.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -48,28 +50,90 @@ Rect Place(Rect layout, CanvasPlacement at) {
             {at.origin.x + layout.max.x * at.scale, at.origin.y + layout.max.y * at.scale}};
 }
 
-void CollectWidgets(const SceneObject& object, const Canvas& canvas, CanvasPlacement at, const Rect& screen,
-                    std::vector<UiElement>& out) {
-    if (!object.IsActiveInHierarchy()) {
-        return;
-    }
-    for (const auto& component : object.Components()) {
-        const std::optional<UiElementKind> kind = KindOf(*component);
-        if (!kind) {
-            continue;
-        }
-        auto* widget = static_cast<Widget*>(component.get());
-        const Rect layout = widget->LayoutRect();
+Vec2 Centre(const Rect& r) {
+    return {(r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f};
+}
+
+// The object's own scale and turn about `pivot`: where its local x axis points in the x-y plane
+// gives the turn about z, anticlockwise for a positive angle as scene y points up.
+ScreenTransform OwnTransform(const SceneObject& object, Vec2 pivot) {
+    const th::Transform& t = object.Transform();
+    const Vec3 axis = t.LocalRotation() * Vec3::Right();
+    const Vec3 scale = t.LocalScale();
+    return ScreenTransform::About(pivot, std::atan2(axis.y, axis.x), {scale.x, scale.y});
+}
+
+// What an object hands down to the objects below it.
+struct Inherited {
+    ScreenTransform transform;
+    float alpha = 1;
+    Rect rect;  // where its children lay out, engine screen pixels
+};
+
+struct CanvasPass {
+    const Canvas& canvas;
+    CanvasPlacement at;
+    Rect screen;
+    std::vector<UiElement>& out;
+
+    Rect RectOf(const Widget& widget, UiElementKind kind) const {
         const bool backdrop = kind == UiElementKind::Image && !canvas.IsWorldSpace() &&
-                              IsBackdrop(widget->Size(), canvas.ReferenceResolution());
-        out.push_back({*kind, widget, backdrop ? screen : Place(layout, at), at.scale});
+                              IsBackdrop(widget.Size(), canvas.ReferenceResolution());
+        return backdrop ? screen : Place(widget.LayoutRect(), at);
     }
-    for (const th::Transform* child : object.Transform().Children()) {
-        // A canvas inside a canvas lays out and draws its own widgets.
-        if (!child->Object().GetComponent<Canvas>()) {
-            CollectWidgets(child->Object(), canvas, at, screen, out);
+
+    // `isCanvas`: the canvas's own object, which is laid out but never turned or scaled.
+    void Collect(const SceneObject& object, const Inherited& from, bool isCanvas) const {
+        if (!object.IsActiveInHierarchy()) {
+            return;
+        }
+        Inherited here = from;
+        if (const PoseTransition* transition = object.GetComponent<PoseTransition>()) {
+            here.alpha *= transition->Alpha();
+        }
+        if (here.alpha <= 0) {
+            return;  // faded out with everything below it
+        }
+        // The first widget on the object places it, as it places the object's children.
+        const Widget* lead = nullptr;
+        std::optional<UiElementKind> leadKind;
+        for (const auto& component : object.Components()) {
+            if ((leadKind = KindOf(*component))) {
+                lead = static_cast<const Widget*>(component.get());
+                break;
+            }
+        }
+        Vec2 pivot = Centre(here.rect);
+        if (lead) {
+            here.rect = RectOf(*lead, *leadKind);
+            const Vec2 size = here.rect.Size();
+            pivot = {here.rect.min.x + lead->Pivot().x * size.x, here.rect.min.y + lead->Pivot().y * size.y};
+            if (lead->IsPlacedInScreenPixels()) {
+                here.transform = {};
+            }
+        }
+        if (!isCanvas) {
+            here.transform = here.transform * OwnTransform(object, pivot);
+        }
+        for (const auto& component : object.Components()) {
+            if (const std::optional<UiElementKind> kind = KindOf(*component)) {
+                auto* widget = static_cast<Widget*>(component.get());
+                out.push_back({*kind, widget, RectOf(*widget, *kind), at.scale, here.transform, here.alpha});
+            }
+        }
+        for (const th::Transform* child : object.Transform().Children()) {
+            // A canvas inside a canvas lays out and draws its own widgets.
+            if (!child->Object().GetComponent<Canvas>()) {
+                Collect(child->Object(), here, false);
+            }
         }
     }
+};
+
+void CollectWidgets(const Canvas& canvas, CanvasPlacement at, const Rect& screen,
+                    std::vector<UiElement>& out) {
+    const CanvasPass pass{canvas, at, screen, out};
+    pass.Collect(canvas.Object(), {{}, 1, Place(canvas.ReferenceRect(), at)}, true);
 }
 
 struct WorldCanvas {
@@ -125,10 +189,10 @@ std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera)
 
     std::vector<UiElement> elements;
     for (const WorldCanvas& placed : world) {
-        CollectWidgets(placed.canvas->Object(), *placed.canvas, placed.at, screen, elements);
+        CollectWidgets(*placed.canvas, placed.at, screen, elements);
     }
     for (const Canvas* canvas : onScreen) {
-        CollectWidgets(canvas->Object(), *canvas, {{0, 0}, canvas->ScaleFactor()}, screen, elements);
+        CollectWidgets(*canvas, {{0, 0}, canvas->ScaleFactor()}, screen, elements);
     }
     return elements;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <string_view>
 
 #include "app/desktop/InterfaceLayout.h"
+#include "app/desktop/SpriteLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -77,6 +79,12 @@ void DrawTextBlock(ImDrawList& list, const ImFont& font, std::string_view text, 
 }
 
 void PaintImage(const InterfacePainter& p, const Image& image, Box box, float referencePixel) {
+    if (const unsigned int texture = p.sprites.TextureFor(image, p.log)) {
+        // The backend takes the GL texture name as ImGui's texture id.
+        p.list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), box.min, box.max,
+                        ImVec2(0, 0), ImVec2(1, 1), ToImColor(image.ImageColor()));
+        return;
+    }
     p.list.AddRectFilled(box.min, box.max, ToImColor(image.ImageColor()), image.Rounding() * referencePixel);
 }
 
@@ -138,31 +146,60 @@ void PaintJoystick(const InterfacePainter& p, const Joystick& joystick) {
     p.list.AddCircleFilled(handle, radius * 0.42f, IM_COL32(255, 255, 255, 210));
 }
 
+// Carries the vertices a widget just added through its transform (in drawable pixels) and fades
+// them by its alpha.
+void TransformAndFade(ImDrawList& list, int firstVertex, const UiElement& element, float pixels) {
+    const ScreenTransform& m = element.transform;
+    const bool moves = element.kind != UiElementKind::Joystick && !m.IsIdentity();
+    const bool fades = element.alpha < 1;
+    if (!moves && !fades) {
+        return;
+    }
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImDrawVert& vertex = list.VtxBuffer[i];
+        if (moves) {
+            const Vec2 at = m.Apply({vertex.pos.x / pixels, vertex.pos.y / pixels});
+            vertex.pos = ImVec2(at.x * pixels, at.y * pixels);
+        }
+        if (fades) {
+            const auto alpha = static_cast<float>((vertex.col >> IM_COL32_A_SHIFT) & 0xff) * element.alpha;
+            vertex.col =
+                (vertex.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha + 0.5f) << IM_COL32_A_SHIFT);
+        }
+    }
+}
+
 }  // namespace
 
 void InterfacePainter::Paint(const std::vector<UiElement>& elements) const {
     for (const UiElement& element : elements) {
-        const Box box{{element.rect.min.x * pixels, element.rect.min.y * pixels},
-                      {element.rect.max.x * pixels, element.rect.max.y * pixels}};
-        const float referencePixel = element.scale * pixels;  // drawable pixels per reference pixel
-        const Widget& widget = *element.widget;
-        switch (element.kind) {
-            case UiElementKind::Image:
-                PaintImage(*this, static_cast<const Image&>(widget), box, referencePixel);
-                break;
-            case UiElementKind::Slider:
-                PaintSlider(*this, static_cast<const Slider&>(widget), box);
-                break;
-            case UiElementKind::Button:
-                PaintButton(*this, static_cast<const Button&>(widget), box, referencePixel);
-                break;
-            case UiElementKind::Text:
-                PaintText(*this, static_cast<const Text&>(widget), box, referencePixel);
-                break;
-            case UiElementKind::Joystick:
-                PaintJoystick(*this, static_cast<const Joystick&>(widget));
-                break;
-        }
+        const int firstVertex = list.VtxBuffer.Size;
+        PaintOne(element);
+        TransformAndFade(list, firstVertex, element, pixels);
+    }
+}
+
+void InterfacePainter::PaintOne(const UiElement& element) const {
+    const Box box{{element.rect.min.x * pixels, element.rect.min.y * pixels},
+                  {element.rect.max.x * pixels, element.rect.max.y * pixels}};
+    const float referencePixel = element.scale * pixels;  // drawable pixels per reference pixel
+    const Widget& widget = *element.widget;
+    switch (element.kind) {
+        case UiElementKind::Image:
+            PaintImage(*this, static_cast<const Image&>(widget), box, referencePixel);
+            break;
+        case UiElementKind::Slider:
+            PaintSlider(*this, static_cast<const Slider&>(widget), box);
+            break;
+        case UiElementKind::Button:
+            PaintButton(*this, static_cast<const Button&>(widget), box, referencePixel);
+            break;
+        case UiElementKind::Text:
+            PaintText(*this, static_cast<const Text&>(widget), box, referencePixel);
+            break;
+        case UiElementKind::Joystick:
+            PaintJoystick(*this, static_cast<const Joystick&>(widget));
+            break;
     }
 }
 

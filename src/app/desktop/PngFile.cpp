@@ -1,8 +1,12 @@
 #include "app/desktop/PngFile.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace th {
@@ -27,6 +31,57 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "cannot save " + path + ": the file cannot be written";
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// stb_image reads other formats too; the interface's files are PNGs and say so in their first bytes.
+bool HasPngSignature(const std::string& path) {
+    constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::array<char, 8> head{};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(head.data(), head.size()) &&
+           std::equal(kSignature.begin(), kSignature.end(), head.begin(),
+                      [](unsigned char want, char got) { return want == static_cast<unsigned char>(got); });
+}
+
+std::string DecodeFailure(const std::string& path) {
+    const char* reason = stbi_failure_reason();
+    return path + " cannot be decoded: " + (reason ? reason : "damaged data");
+}
+
+}  // namespace
+
+bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file: " + path;
+        return false;
+    }
+    if (!HasPngSignature(path)) {
+        error = path + " is not a PNG file";
+        return false;
+    }
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &width, &height, &channels)) {
+        error = DecodeFailure(path);
+        return false;
+    }
+    if (width > maxSide || height > maxSide) {
+        error = path + " is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
+                std::to_string(maxSide) + " a side";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        error = DecodeFailure(path);
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
     return true;
 }
 

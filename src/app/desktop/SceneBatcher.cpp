@@ -103,8 +103,8 @@ void SceneBatcher::Collect(Engine& engine) {
         }
     }
     for (const MeshView* mesh : _meshViews) {
-        RigPart part = RigPartNamed(mesh->Part());
-        if (part != RigPart::None) {
+        BodyPart part = mesh->Part();
+        if (part != BodyPart::None) {
             MarkOf(mesh->Object()).part = part;
         }
     }
@@ -161,7 +161,7 @@ SceneBatcher::Nearest SceneBatcher::FindNearest(const SceneObject& object) {
                 nearest.outline = mark.outline;
             }
             // A part counts only below its character's root; the root itself moves as the body.
-            if (nearest.part == RigPart::None && nearest.rig < 0 && mark.part != RigPart::None) {
+            if (nearest.part == BodyPart::None && nearest.rig < 0 && mark.part != BodyPart::None) {
                 nearest.part = mark.part;
             }
         }
@@ -188,7 +188,7 @@ CharacterRig& SceneBatcher::RigStateOf(const SceneObject& object, Animator& anim
 
 void SceneBatcher::AdvanceRigs(float delta) {
     for (Animator* animator : _animators) {
-        if (animator->Rig() != "character") {
+        if (animator->Rig() != AnimatorRig::Character) {
             continue;
         }
         const SceneObject& object = animator->Object();
@@ -208,7 +208,7 @@ void SceneBatcher::PlaceMeshes() {
         if (owner.rig >= 0) {
             RigSlot& slot = _rigs[owner.rig];
             world = slot.worldInverse * world;
-            if (owner.part == RigPart::ArmR && !slot.hasShoulder) {
+            if (owner.part == BodyPart::ArmR && !slot.hasShoulder) {
                 slot.shoulder = world.Apply({0, 0.5f, 0});
                 slot.hasShoulder = true;
             }
@@ -224,20 +224,20 @@ Affine SceneBatcher::Posed(const Affine& characterSpace, const Nearest& owner) c
     const RigSlot& slot = _rigs[owner.rig];
     Vec3 pivot;
     switch (owner.part) {
-        case RigPart::ArmL:
-        case RigPart::ArmR:
-        case RigPart::LegL:
-        case RigPart::LegR:
+        case BodyPart::ArmL:
+        case BodyPart::ArmR:
+        case BodyPart::LegL:
+        case BodyPart::LegR:
             pivot = characterSpace.Apply({0, 0.5f, 0});  // shoulder or hip: the top of the limb
             break;
-        case RigPart::Head:
+        case BodyPart::Head:
             pivot = characterSpace.Apply({0, -0.5f, 0});  // the neck
             break;
-        case RigPart::Tool:
+        case BodyPart::Tool:
             pivot = slot.hasShoulder ? slot.shoulder : characterSpace.Apply({0, -0.5f, 0});
             break;
-        case RigPart::Body:
-        case RigPart::None:
+        case BodyPart::Body:
+        case BodyPart::None:
             break;
     }
     return slot.world * slot.pose * slot.rig.PartPose(owner.part, pivot) * characterSpace;

@@ -37,7 +37,7 @@ private:
         std::uint32_t generation = 0;
         int rig = -1;      // index into _rigs
         int outline = -1;  // index into _outlines
-        RigPart part = RigPart::None;
+        BodyPart part = BodyPart::None;
     };
     struct RigSlot {
         CharacterRig rig;  // this frame's pose state (a copy: _rigStates may grow while collecting)
@@ -50,7 +50,7 @@ private:
     struct Nearest {
         int rig = -1;
         int outline = -1;
-        RigPart part = RigPart::None;
+        BodyPart part = BodyPart::None;
     };
     struct PlacedMesh {
         const MeshView* mesh;

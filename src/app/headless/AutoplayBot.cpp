@@ -44,7 +44,7 @@ void AutoplayBot::TapAButton(Engine& engine) {
     std::vector<Button*> shown;
     for (Component* component : engine.Components()) {
         auto* button = dynamic_cast<Button*>(component);
-        if (button && button->IsInteractable() && button->Object().IsActiveInHierarchy()) {
+        if (button && button->IsInteractable() && button->IsShown()) {
             shown.push_back(button);
         }
     }

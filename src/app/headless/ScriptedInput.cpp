@@ -171,7 +171,7 @@ void Click(Engine& engine, const std::string& name) {
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     if (!button) {
         engine.Log().Warn("script: no button named " + name + " to click");
-    } else if (!object->IsActiveInHierarchy()) {
+    } else if (!button->IsShown()) {
         engine.Log().Warn("script: button " + name + " is not shown; click ignored");
     } else if (!button->IsInteractable()) {
         engine.Log().Warn("script: button " + name + " is not interactable; click ignored");

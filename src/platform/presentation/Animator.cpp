@@ -28,7 +28,12 @@ bool Animator::ConsumeTrigger(ParameterId id) {
 }
 
 void Animator::Describe(Fields& f) {
-    f.Choice("rig", _rig, {"character", "none"});
+    f.Choice("rig", _rigName, {"character", "none"});
+}
+
+// Once, so the renderer compares no names per frame.
+void Animator::OnCreate() {
+    _rig = _rigName == "none" ? AnimatorRig::None : AnimatorRig::Character;
 }
 
 }  // namespace th

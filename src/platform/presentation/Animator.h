@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "platform/core/Component.h"
 
 namespace th {
+
+// The rig the renderer poses from an animator's parameters: a character's body parts, or none
+// (the animator only carries state for others, such as a panel's or a gate's "IsOpen").
+enum class AnimatorRig : std::uint8_t { Character, None };
 
 // Animation state by named parameters: the game writes bools, floats and triggers; the
 // renderer reads them to pose the character. Look a parameter up once with Id() and use the
@@ -39,9 +44,10 @@ public:
     bool ConsumeTrigger(std::string_view name) { return ConsumeTrigger(Id(name)); }
     int TriggerCount(std::string_view name) { return TriggerCount(Id(name)); }
 
-    // The rig the renderer poses: "character" (legs, arms, head) or "none".
-    const std::string& Rig() const { return _rig; }
+    // Set in the scene as "character" (legs, arms, head; the default) or "none".
+    AnimatorRig Rig() const { return _rig; }
     void Describe(Fields& f) override;
+    void OnCreate() override;
 
 private:
     struct Parameter {
@@ -52,7 +58,8 @@ private:
         int triggerCount = 0;
     };
     std::vector<Parameter> _parameters;
-    std::string _rig = "character";
+    std::string _rigName = "character";
+    AnimatorRig _rig = AnimatorRig::Character;
 };
 
 }  // namespace th

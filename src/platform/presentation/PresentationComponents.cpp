@@ -6,6 +6,7 @@
 #include "platform/presentation/MeshView.h"
 #include "platform/presentation/Outline.h"
 #include "platform/presentation/ParticleEffect.h"
+#include "platform/presentation/PoseTransition.h"
 #include "platform/presentation/SkyMaterial.h"
 #include "platform/presentation/Trail.h"
 
@@ -17,6 +18,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
     registry.Register<MeshView>("MeshView");
     registry.Register<Outline>("Outline");
     registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<PoseTransition>("PoseTransition");
     registry.Register<SkyMaterial>("SkyMaterial");
     registry.Register<Trail>("Trail");
 }

@@ -7,7 +7,7 @@
 namespace th {
 
 void Button::Click() {
-    if (!_interactable || !Object().IsActiveInHierarchy()) {
+    if (!_interactable || !IsShown()) {
         return;
     }
     std::erase_if(_listeners,

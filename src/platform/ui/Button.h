@@ -23,7 +23,8 @@ public:
         _listeners.push_back({&owner, std::move(listener)});
     }
     // Calls the listeners in the order they were added; does nothing while not interactable or
-    // hidden (its object inactive), since the player could not have pressed it then.
+    // not shown (its object inactive, or faded out with its panel), since the player could not
+    // have pressed it then.
     void Click();
     const std::string& Label() const { return _label; }
     void SetLabel(std::string label) { _label = std::move(label); }

@@ -8,6 +8,7 @@ void Image::Describe(Fields& f) {
     Widget::Describe(f);
     f("color", _color);
     f("rounding", _rounding);
+    f("sprite", _sprite);
 }
 
 }  // namespace th

@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/SceneEnvironment.h"
 #include "platform/core/World.h"
+#include "platform/presentation/PoseTransition.h"
 #include "platform/ui/Canvas.h"
 
 namespace th {
@@ -38,11 +39,37 @@ Canvas* Widget::OwningCanvas() const {
 }
 
 Rect Widget::LayoutRect() const {
+    const Vec2 pivotPoint = _inScreenPixels ? PivotFromScreenPixels() : PivotFromLayout();
+    const Vec2 min{pivotPoint.x - _pivot.x * _size.x, pivotPoint.y - _pivot.y * _size.y};
+    return {min, {min.x + _size.x, min.y + _size.y}};
+}
+
+Vec2 Widget::PivotFromLayout() const {
     const Rect parent = ParentRect(*this);
     const Vec2 parentSize = parent.Size();
-    const Vec2 min{parent.min.x + _anchor.x * parentSize.x + _offset.x - _pivot.x * _size.x,
-                   parent.min.y + _anchor.y * parentSize.y + _offset.y - _pivot.y * _size.y};
-    return {min, {min.x + _size.x, min.y + _size.y}};
+    return {parent.min.x + _anchor.x * parentSize.x + _offset.x,
+            parent.min.y + _anchor.y * parentSize.y + _offset.y};
+}
+
+// Screen pixels up from the bottom edge become reference pixels down from the top.
+Vec2 Widget::PivotFromScreenPixels() const {
+    const Canvas* canvas = OwningCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const Vec3 at = Transform().Position();
+    return {at.x / scale, (World().Screen().height - at.y) / scale};
+}
+
+bool Widget::IsShown() const {
+    if (!Object().IsActiveInHierarchy()) {
+        return false;
+    }
+    for (const th::Transform* at = &Transform(); at; at = at->Parent()) {
+        const PoseTransition* transition = at->Object().GetComponent<PoseTransition>();
+        if (transition && transition->Alpha() <= 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Rect Widget::ScreenRect() const {
@@ -53,10 +80,15 @@ Rect Widget::ScreenRect() const {
 }
 
 void Widget::Describe(Fields& f) {
+    f.Choice("placement", _placement, {"layout", "screenPixels"});
     f("anchor", _anchor);
     f("pivot", _pivot);
     f("size", _size);
     f("offset", _offset);
+}
+
+void Widget::OnCreate() {
+    _inScreenPixels = _placement == "screenPixels";
 }
 
 }  // namespace th

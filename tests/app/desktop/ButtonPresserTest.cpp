@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/desktop/CameraView.h"
 #include "app/desktop/InterfaceLayout.h"
+#include "platform/presentation/Animator.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -84,6 +87,78 @@ TEST_F(ButtonPresserTest, ButtonRemovedWhileHeldIsNotClicked) {
     EXPECT_EQ(presser.Pressed(), nullptr);
     presser.Release(kOnPlay);
     EXPECT_EQ(playClicks, 0);
+}
+
+// A 300x300 pixel panel in the middle of the 540x960 screen, its OK button 100 pixels below the
+// panel's centre (270, 480) as laid out: x 220..320, y 555..605.
+std::string PanelScene(const std::string& panelPose) {
+    return R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", )" +
+           panelPose + R"(, "children": [
+            {"name": "Ok", "components": [{"type": "Button", "size": [200, 100], "offset": [0, 200]}]}]}]}]})";
+}
+
+TEST(ButtonPresserTransforms, AButtonTakesThePointerWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        std::string panel;
+        Vec2 hit, miss;
+    };
+    constexpr const char* kImage = R"({"type": "Image", "size": [600, 600]})";
+    const Case cases[] = {
+        {"as laid out", R"("components": [)" + std::string(kImage) + "]", {315, 600}, {270, 540}},
+        // Half size about the panel's centre: the button is 50x25 round (270, 530).
+        {"panel at half size",
+         R"("scale": [0.5, 0.5, 1], "components": [)" + std::string(kImage) + "]",
+         {290, 540},
+         {270, 580}},
+        // A quarter turn anticlockwise: below the centre becomes right of it, x 345..395, y 430..530.
+        {"panel turned",
+         R"("rotation": [0, 0, 90], "components": [)" + std::string(kImage) + "]",
+         {370, 520},
+         {270, 580}},
+        // A plain object between canvas and button turns about the middle of the canvas.
+        {"plain parent turned", R"("rotation": [0, 0, -90])", {170, 520}, {270, 580}},
+    };
+    const CameraView camera =
+        CameraView::Looking({0, 0, -10}, {0, 0, 1}, {0, 1, 0}, 60, 0.3f, 200, 540.0f / 960.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine t;
+        t.Load(PanelScene(c.panel));
+        t.Step();
+        ButtonPresser presser;
+        presser.SetHits(ButtonHitsOf(LayOutInterface(t.engine, camera)));
+        EXPECT_EQ(presser.ButtonAt(c.hit), &t.Get<Button>("Ok"));
+        EXPECT_EQ(presser.ButtonAt(c.miss), nullptr);
+    }
+}
+
+// A closed panel fades to nothing before its popup switches it off: in between, nothing on it
+// may be pressed, by the pointer or by anything that clicks buttons directly.
+TEST(ButtonPresserTransforms, AButtonOnAPanelFadedOutTakesNoClicks) {
+    TestEngine t;
+    t.Load(PanelScene(
+        R"("components": [{"type": "Image", "size": [600, 600]}, {"type": "Animator", "rig": "none"},
+        {"type": "PoseTransition", "closedAlpha": 0, "length": 0}])"));
+    int clicks = 0;
+    t.Get<Button>("Ok").AddClickListener([&clicks] { ++clicks; });
+    t.Step();
+    const CameraView camera =
+        CameraView::Looking({0, 0, -10}, {0, 0, 1}, {0, 1, 0}, 60, 0.3f, 200, 540.0f / 960.0f);
+    ButtonPresser presser;
+    presser.SetHits(ButtonHitsOf(LayOutInterface(t.engine, camera)));
+    EXPECT_EQ(presser.ButtonAt({270, 580}), nullptr);
+    t.Get<Button>("Ok").Click();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(t.Get<Button>("Ok").IsShown());
+
+    t.Get<Animator>("Panel").SetBool("IsOpen", true);
+    t.Step();
+    presser.SetHits(ButtonHitsOf(LayOutInterface(t.engine, camera)));
+    presser.Press({270, 580});
+    presser.Release({270, 580});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -144,5 +144,52 @@ TEST(InterfaceLayoutTest, FadeCoversScreensOfEveryAspect) {
     }
 }
 
+// The promotional hand stands where the pointer is: at its world position, in screen pixels up
+// from the bottom left, its size still in the canvas's reference pixels (1080x1920 shown at half
+// size), its scale and turn its own, whatever the panel above it does.
+TEST(InterfaceLayoutTest, AWidgetPlacedInScreenPixelsStandsAtItsPositionFromTheBottomLeft) {
+    TestEngine t;
+    t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "scale": [0.5, 0.5, 1], "components": [{"type": "Image"}], "children": [
+            {"name": "Hand", "scale": [2, 2, 1], "rotation": [0, 0, 90],
+             "components": [{"type": "Image", "placement": "screenPixels", "size": [80, 120], "pivot": [0.25, 0]}]}]}]}]})");
+    t.Find("Hand").Transform().SetPosition({100, 200, 0});
+    t.Step();
+
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, FacingOrigin());
+    const UiElement& hand = ElementOf(elements, "Hand");
+    EXPECT_EQ(hand.rect.min, (Vec2{90, 760}));
+    EXPECT_EQ(hand.rect.max, (Vec2{130, 820}));
+    // Twice the size and a quarter turn anticlockwise about the fingertip at (100, 760): the
+    // bottom right corner, 30 right and 60 down of it, goes 120 right and 60 up.
+    const Vec2 corner = hand.transform.Apply(hand.rect.max);
+    EXPECT_NEAR(corner.x, 220, 1e-3f);
+    EXPECT_NEAR(corner.y, 700, 1e-3f);
+    EXPECT_EQ(hand.transform.Apply({100, 760}), (Vec2{100, 760}));
+
+    t.Find("Hand").Transform().SetPosition({300, 10, 0});
+    const std::vector<UiElement> moved = LayOutInterface(t.engine, FacingOrigin());
+    EXPECT_EQ(ElementOf(moved, "Hand").rect.min, (Vec2{290, 950}));
+}
+
+TEST(InterfaceLayoutTest, PanelsFadeWhatIsOnThemAndLeaveItOutAtAlphaZero) {
+    TestEngine t;
+    t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Outer", "components": [{"type": "Image"}, {"type": "Animator", "rig": "none"},
+            {"type": "PoseTransition", "closedAlpha": 0.5}], "children": [
+            {"name": "Inner", "components": [{"type": "Animator", "rig": "none"},
+                {"type": "PoseTransition", "closedAlpha": 0.4}], "children": [
+                {"name": "Label", "components": [{"type": "Text", "text": "+5"}]}]}]},
+        {"name": "Gone", "components": [{"type": "Image"}, {"type": "Animator", "rig": "none"},
+            {"type": "PoseTransition", "closedAlpha": 0}], "children": [
+            {"name": "GoneLabel", "components": [{"type": "Text", "text": "hidden"}]}]}]}]})");
+    t.Step();
+
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, FacingOrigin());
+    EXPECT_EQ(NamesInDrawOrder(elements), (std::vector<std::string>{"Outer", "Label"}));
+    EXPECT_FLOAT_EQ(ElementOf(elements, "Outer").alpha, 0.5f);
+    EXPECT_FLOAT_EQ(ElementOf(elements, "Label").alpha, 0.2f);
+}
+
 }  // namespace
 }  // namespace th

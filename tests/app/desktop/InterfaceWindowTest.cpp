@@ -3,24 +3,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "app/desktop/CameraView.h"
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/DesktopWindow.h"
-#include "app/desktop/InterfaceLayer.h"
+#include "app/desktop/WindowFixture.h"
 #include "platform/presentation/Camera.h"
 #include "support/TestEngine.h"
-#include "support/VirtualDisplay.h"
-
-// SDL's session-bus connection (IME, screensaver) keeps a buffer that libdbus never frees.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
 
 namespace th {
 namespace {
@@ -54,31 +44,19 @@ SDL_Event KeyPress(SDL_Scancode scancode) {
     return event;
 }
 
-class InterfaceWindowTest : public ::testing::Test {
+class InterfaceWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
-        const VirtualDisplay& display = VirtualDisplay::Get();
-        if (!display.IsAvailable()) {
-            GTEST_SKIP() << "no display for a window: " << display.WhyMissing();
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        std::string error;
-        window = DesktopWindow::Open(AppOptions{}, error);
-        ASSERT_TRUE(window) << error;
-        ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext());
 
         t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
             {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [400, 200]}]}]}]})");
         t.Get<Button>("Play").AddClickListener([this] { ++clicks; });
         t.Step();
         Draw();
-    }
-    // SDL's video stays up for the rest of the test program: shutting it down unloads the GL
-    // driver, whose own allocations then look leaked to the sanitizer.
-    void TearDown() override {
-        ui.reset();
-        window.reset();
     }
     void Draw() {
         const PixelSize drawable = window->DrawableSize();
@@ -101,8 +79,6 @@ protected:
     }
 
     TestEngine t;
-    std::unique_ptr<DesktopWindow> window;
-    std::unique_ptr<InterfaceLayer> ui;
     DesktopInput input;
     int clicks = 0;
 };

@@ -1,4 +1,5 @@
 #include "app/desktop/PngFile.h"
+#include "app/desktop/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -6,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 namespace th {
 namespace {
@@ -64,6 +68,68 @@ TEST_F(PngFileTest, RefusesWithAReasonAndWritesNothing) {
         EXPECT_NE(error.find(c.path.filename().string()), std::string::npos) << c.what << ": " << error;
         EXPECT_FALSE(fs::exists(c.path)) << c.what;
     }
+}
+
+// Sprites come from scene files: whatever a file holds, reading it ends in pixels or a reason.
+TEST_F(PngFileTest, ReadsBackWhatWasWrittenAndRefusesEverythingElseWithAReason) {
+    const std::vector<std::uint8_t> rgba{255, 0,   0,   255, 0, 255, 0, 128, 0, 0, 255, 0,
+                                         255, 255, 255, 255, 9, 9,   9, 9,   1, 2, 3,   4};
+    std::string error;
+    ASSERT_TRUE(WritePng((folder / "good.png").string(), 3, 2, rgba, error)) << error;
+    PngPixels pixels;
+    ASSERT_TRUE(ReadPng((folder / "good.png").string(), 8, pixels, error)) << error;
+    EXPECT_EQ(pixels.width, 3);
+    EXPECT_EQ(pixels.height, 2);
+    EXPECT_EQ(pixels.rgba, rgba);
+
+    std::ifstream in(folder / "good.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder / "cut.png", std::ios::binary) << png.substr(0, png.size() / 2);
+    std::ofstream(folder / "text.png") << "not a picture at all";
+    std::ofstream(folder / "empty.png");
+    WritePng((folder / "wide.png").string(), 16, 1, std::vector<std::uint8_t>(16 * 4, 7), error);
+    fs::create_directory(folder / "folder.png");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.png", "no such file"},   {"folder.png", "no such file"},
+        {"text.png", "is not a PNG file"}, {"empty.png", "is not a PNG file"},
+        {"cut.png", "cannot be decoded"},  {"wide.png", "is 16x1 pixels, more than 8 a side"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ReadPng((folder / c.file).string(), 8, pixels, error)) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
+    }
+}
+
+TEST(SpriteFileTest, ASpriteIsReadOnlyFromInsideTheAssetsFolder) {
+    struct Case {
+        const char* name;
+        const char* file;  // null: refused
+    };
+    const Case cases[] = {
+        {"sprites/gold.png", "/game/assets/sprites/gold.png"},
+        {"./icons/../gold.png", nullptr},
+        {"../secret.png", nullptr},
+        {"/etc/passwd", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<fs::path> file = SpriteFile("/game/assets", c.name, error);
+        if (c.file) {
+            EXPECT_EQ(file, fs::path(c.file)) << c.name;
+        } else {
+            EXPECT_FALSE(file) << c.name;
+            EXPECT_NE(error.find("inside the assets folder"), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(SpriteFile("", "sprites/gold.png", error));
+    EXPECT_NE(error.find("no assets folder"), std::string::npos) << error;
 }
 
 }  // namespace

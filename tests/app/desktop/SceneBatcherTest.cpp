@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/presentation/Animator.h"
@@ -117,6 +118,32 @@ TEST(SceneBatcherTest, PausedParticlesHoldStillAndARemovedEffectTakesThemAway) {
     batcher.Build(t.engine, kFrame, kAspect, batch);
     EXPECT_TRUE(batch.particles.empty());
     EXPECT_EQ(batcher.LiveParticles(), 0u);
+}
+
+// A gate leaf hinged on its object swings a quarter turn when its animator's "IsOpen" is set,
+// also while the game is paused, and the leaf is drawn where the transition puts it.
+TEST(SceneBatcherTest, AGateLeafIsDrawnSwungOpenByItsTransition) {
+    TestEngine t;
+    t.Load(Scene(R"({"name": "Hinge", "components": [{"type": "Animator", "rig": "none"},
+        {"type": "PoseTransition", "openRotation": [0, 90, 0], "length": 0.5}], "children": [
+        {"name": "Leaf", "position": [1, 1, 0], "components": [{"type": "MeshView", "size": [2, 2, 0.2]}]}]})"));
+    SceneBatcher batcher;
+    FrameBatch batch;
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    ASSERT_EQ(Boxes(batch).size(), 1u);
+    EXPECT_NEAR(Boxes(batch)[0].axisX[0], 2, 1e-5f) << "closed: the leaf across the gateway";
+    EXPECT_NEAR(Boxes(batch)[0].axisX[3], 1, 1e-5f);
+
+    t.SetTimeScale(0);
+    t.Get<Animator>("Hinge").SetBool("IsOpen", true);
+    t.Step(30);
+    batcher.Build(t.engine, 0, kAspect, batch);
+    const MeshInstance& open = Boxes(batch)[0];
+    EXPECT_NEAR(open.axisX[0], 0, 1e-5f) << "open: turned a quarter about the hinge";
+    EXPECT_NEAR(std::abs(open.axisX[2]), 2, 1e-5f);
+    EXPECT_NEAR(open.axisX[3], 0, 1e-5f);
+    EXPECT_NEAR(std::abs(open.axisZ[3]), 1, 1e-5f);
+    EXPECT_NEAR(open.axisY[3], 1, 1e-5f) << "the hinge stays where it stands";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Fields.h"
+#include "platform/presentation/Animator.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/MeshView.h"
 #include "platform/presentation/Outline.h"
@@ -92,6 +93,37 @@ TEST(PresentationSettings, UnknownShapeOrPresetIsRefusedByName) {
              R"({"objects": [{"name": "A", "components": [{"type": "ParticleEffect", "preset": "fire"}]}]})")
             .find("preset"),
         std::string::npos);
+}
+
+// The renderer poses every mesh of every character each frame: the names the scene gives parts
+// and rigs are turned into enums once, at creation (template copies included), and a name the
+// rig does not know is refused rather than silently drawn unposed.
+TEST(PresentationSettings, BodyPartAndRigNamesAreResolvedOnceAndUnknownOnesRefused) {
+    struct Case {
+        const char* name;
+        BodyPart part;
+    };
+    const Case cases[] = {{"body", BodyPart::Body},  {"head", BodyPart::Head},  {"arm.l", BodyPart::ArmL},
+                          {"arm.r", BodyPart::ArmR}, {"leg.l", BodyPart::LegL}, {"leg.r", BodyPart::LegR},
+                          {"tool", BodyPart::Tool},  {"", BodyPart::None}};
+    for (const Case& c : cases) {
+        TestEngine t;
+        t.Load(std::string(R"({"templates": {"limb": {"name": "Limb", "components": [
+                {"type": "MeshView", "part": ")") +
+               c.name + R"("}]}},
+            "objects": [{"name": "Copy", "template": "limb"},
+                        {"name": "Rigless", "components": [{"type": "Animator", "rig": "none"}]},
+                        {"name": "Hero", "components": [{"type": "Animator"}]}]})");
+        EXPECT_EQ(t.Get<MeshView>("Copy").Part(), c.part) << c.name;
+        EXPECT_EQ(t.Get<Animator>("Rigless").Rig(), AnimatorRig::None);
+        EXPECT_EQ(t.Get<Animator>("Hero").Rig(), AnimatorRig::Character);
+    }
+
+    TestEngine t;
+    const std::string error =
+        t.LoadError(R"({"objects": [{"name": "A", "components": [{"type": "MeshView", "part": "wing"}]}]})");
+    EXPECT_NE(error.find("/objects/0/components/0/part"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"wing\""), std::string::npos) << error;
 }
 
 // A burst plays for its duration and stops by itself; a duration of 0 plays until stopped.

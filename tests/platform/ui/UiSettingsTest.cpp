@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -19,7 +21,8 @@ TEST(UiSettings, EveryWidgetReadsItsSceneSettings) {
                                              "size": [300, 80], "offset": [40, 120]}]},
             {"name": "Buy", "components": [{"type": "Button", "interactable": false, "label": "Buy"}]},
             {"name": "Hp", "components": [{"type": "Slider", "min": 10, "max": 50, "value": 20}]},
-            {"name": "Fade", "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}]}]}]})");
+            {"name": "Fade", "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}]},
+            {"name": "Hand", "components": [{"type": "Image", "sprite": "sprites/hand.png", "placement": "screenPixels"}]}]}]})");
 
     EXPECT_EQ(t.Get<Canvas>("Ui").ReferenceResolution(), (Vec2{720, 1280}));
     const Text& wood = t.Get<Text>("Wood");
@@ -30,6 +33,14 @@ TEST(UiSettings, EveryWidgetReadsItsSceneSettings) {
     EXPECT_EQ(t.Get<Button>("Buy").Label(), "Buy");
     EXPECT_FLOAT_EQ(t.Get<Slider>("Hp").Fraction(), 0.25f);
     EXPECT_EQ(t.Get<Image>("Fade").ImageColor(), (Color{0, 0, 0, 0.5f}));
+    EXPECT_EQ(t.Get<Image>("Fade").Sprite(), "");
+    EXPECT_FALSE(t.Get<Image>("Fade").IsPlacedInScreenPixels());
+    EXPECT_EQ(t.Get<Image>("Hand").Sprite(), "sprites/hand.png");
+    EXPECT_TRUE(t.Get<Image>("Hand").IsPlacedInScreenPixels());
+
+    const std::string error = t.LoadError(
+        R"({"objects": [{"name": "Hand", "components": [{"type": "Image", "placement": "pixels"}]}]})");
+    EXPECT_NE(error.find("/objects/0/components/0/placement"), std::string::npos) << error;
 }
 
 TEST(UiSettings, SliderFractionStaysWithinTheBar) {
