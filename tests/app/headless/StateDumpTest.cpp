@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "game/combat/HP.h"
+#include "game/flow/FlowFixtures.h"
+#include "game/ui/UIController.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -44,6 +46,39 @@ TEST(StateDump, CharactersListHitPointsAndDeathOfEveryActiveObjectWithHealth) {
     t.engine.Destroy(t.Find("Raider"));
     t.Step();
     EXPECT_EQ(DumpLine(t)["game"]["characters"].size(), 1u);
+}
+
+TEST(StateDump, ThePlayThroughShowsItsCountersStoredLevelTimeScaleAndOpenPopups) {
+    FlowWorld w(FlowScene().WaveTime(45), {{"Level", 7}});
+    w.Step();
+    nlohmann::json game = DumpLine(w.t)["game"];
+    EXPECT_EQ(game["started"], false);
+    EXPECT_EQ(game["fight"], false);
+    EXPECT_EQ(game["wave"], 1);
+    EXPECT_EQ(game["countdown"], 45);
+    EXPECT_EQ(game["wood"], 0);
+    EXPECT_EQ(game["levelMoney"], 0);
+    EXPECT_EQ(game["totalMoney"], 0);
+    EXPECT_EQ(game["storedLevel"], 7);
+    EXPECT_EQ(game["timeScale"], 1);
+    EXPECT_EQ(game["openPopups"], nlohmann::json::parse(R"(["StartPopup"])"));
+    EXPECT_TRUE(game.contains("characters"));
+
+    w.controller().GameStart();
+    w.controller().AddWood(3);
+    w.controller().AddMoney(-2);
+    w.t.Get<UIController>("UI").CloseStartPopup();
+    w.controller().WaveStart();
+    w.t.SetTimeScale(0);
+    game = DumpLine(w.t)["game"];
+    EXPECT_EQ(game["started"], true);
+    EXPECT_EQ(game["fight"], true);
+    EXPECT_EQ(game["countdown"], 0);
+    EXPECT_EQ(game["wood"], 3);
+    EXPECT_EQ(game["levelMoney"], -2);
+    EXPECT_EQ(game["totalMoney"], -2);
+    EXPECT_EQ(game["timeScale"], 0);
+    EXPECT_EQ(game["openPopups"], nlohmann::json::parse(R"(["WaveBanner"])"));
 }
 
 }  // namespace

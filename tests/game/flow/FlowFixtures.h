@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,13 @@ inline std::string FlowSceneJson(const FlowScene& scene = FlowScene()) {
 // One play-through world per test or table row, stepped in frames of kFlowFrame.
 class FlowWorld {
 public:
-    explicit FlowWorld(const FlowScene& scene = FlowScene()) { t.Load(FlowSceneJson(scene)); }
+    // Loaded over a store that holds `stored`.
+    explicit FlowWorld(const FlowScene& scene = FlowScene(), const std::map<std::string, int>& stored = {}) {
+        for (const auto& [key, value] : stored) {
+            t.Prefs().SetInt(key, value);
+        }
+        t.Load(FlowSceneJson(scene));
+    }
 
     GameController& controller() { return *GameController::instance; }
     Popup& popup(const std::string& name) { return t.Get<Popup>(name); }

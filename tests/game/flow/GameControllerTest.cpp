@@ -205,9 +205,7 @@ TEST(GameController, ALossSendsOneFailEventWithTheCurrentWave) {
 }
 
 TEST(GameController, ARestartFadesForOneSecondOfRealTimeThenReloadsKeepingTheStoredProgress) {
-    FlowWorld w;
-    w.t.Prefs().SetInt("Money", 10);
-    w.t.Load(FlowSceneJson());  // the progress holder reads the stored gold
+    FlowWorld w(FlowScene(), {{"Money", 10}});
     w.Start();
     w.WinWave();
     w.controller().AddWood(5);
@@ -270,9 +268,7 @@ TEST(GameController, ASceneWithoutInterfaceOrAnalyticsPlaysOn) {
 }
 
 TEST(GameController, ResourcesAreCountedWithALightPulseEachAndGoldIsStoredAtOnce) {
-    FlowWorld w;
-    w.t.Prefs().SetInt("Money", 3);
-    w.t.Load(FlowSceneJson());
+    FlowWorld w(FlowScene(), {{"Money", 3}});
     GameController& c = w.controller();
     EXPECT_EQ(c.GetTotalMoney(), 3) << "copied at creation";
     w.t.Haptics().Clear();
