@@ -25,6 +25,7 @@ struct AppOptions {
     int height = 960;
     bool hapticsLog = false;
     bool analyticsLog = false;  // print every analytics event as a JSON line
+    bool promoHand = false;     // show the pointer hand that recorded footage needs
 };
 
 }  // namespace th

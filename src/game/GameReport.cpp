@@ -2,6 +2,7 @@
 
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
+#include "game/ui/InterfaceReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
@@ -10,6 +11,7 @@ void ReportGame(World& world, Report& out) {
     out = Report::Object();
     ReportFlow(world, out);
     ReportCharacters(world, out);
+    ReportInterface(world, out);
 }
 
 }  // namespace th

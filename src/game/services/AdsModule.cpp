@@ -29,4 +29,21 @@ void AdsModule::ShowInterstitial(const std::string& placement) {
     (void)placement;
 }
 
+bool AdsModule::IsRewardReady() const {
+    return false;
+}
+
+void AdsModule::ShowReward(const std::string& placement) {
+    (void)placement;
+}
+
+// With nothing shown, a show asked for ends at once, unwatched.
+bool AdsModule::IsRewardEnd() const {
+    return true;
+}
+
+bool AdsModule::IsRewardWatched() const {
+    return false;
+}
+
 }  // namespace th

@@ -11,8 +11,8 @@ namespace th {
 // every reload brings removes itself at creation without touching the ad network. Place it on
 // a root object of the scene: only roots survive reloads.
 //
-// So far it answers for full-screen ads only as far as the game flow asks: with no ad
-// controllers attached yet, no interstitial is ever ready.
+// So far it answers for full-screen ads only as far as the game flow and the popups ask: with
+// no ad controllers attached yet, no interstitial or rewarded ad is ever ready.
 class AdsModule final : public Component {
 public:
     // The live module, or null before the first one is created.
@@ -21,6 +21,12 @@ public:
     bool IsInterstitialReady() const;
     // Callers ask IsInterstitialReady() first and call this only when it is true.
     void ShowInterstitial(const std::string& placement);
+    bool IsRewardReady() const;
+    void ShowReward(const std::string& placement);
+    // The show last asked for has ended (watched, closed early or failed); callers poll it once
+    // a frame after ShowReward and then read whether the reward was earned.
+    bool IsRewardEnd() const;
+    bool IsRewardWatched() const;
 
     void OnCreate() override;
     void OnRemove() override;

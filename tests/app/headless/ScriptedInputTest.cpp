@@ -22,7 +22,7 @@ ScriptedInput Parse(const std::string& json) {
 }
 
 // Feeds the script's events for each frame, then steps that frame, as the runners do.
-void PlayFrame(TestEngine& game, const ScriptedInput& script, std::uint64_t frame) {
+void PlayFrame(TestEngine& game, ScriptedInput& script, std::uint64_t frame) {
     script.Apply(game.engine, frame);
     game.Step();
 }
