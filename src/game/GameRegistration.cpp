@@ -5,6 +5,7 @@
 #include "game/base/Building.h"
 #include "game/base/EnemyCave.h"
 #include "game/base/Fort.h"
+#include "game/base/GateOpenCloseController.h"
 #include "game/base/MainGate.h"
 #include "game/base/Shop.h"
 #include "game/combat/AllyController.h"
@@ -68,6 +69,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<Barrack>("Barrack");
     registry.Register<Fort>("Fort");
     registry.Register<MainGate>("MainGate");
+    registry.Register<GateOpenCloseController>("GateOpenCloseController");
     registry.Register<Shop>("Shop");
     registry.Register<Popup>("Popup");
     registry.Register<UIController>("UIController");

@@ -1,5 +1,6 @@
 #include "game/GameReport.h"
 
+#include "game/base/BaseReport.h"
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
 #include "game/ui/InterfaceReport.h"
@@ -11,6 +12,7 @@ void ReportGame(World& world, Report& out) {
     out = Report::Object();
     ReportFlow(world, out);
     ReportCharacters(world, out);
+    ReportBase(world, out);
     ReportInterface(world, out);
 }
 

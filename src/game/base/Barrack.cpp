@@ -2,11 +2,22 @@
 
 #include "game/base/Building.h"
 #include "game/combat/AllyController.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RandomSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace th {
+
+// Listed so the state dump can count the current wave.
+void Barrack::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void Barrack::OnRemove() {
+    World().Index().Remove(*this);
+}
 
 int Barrack::GetAllyesCount() const {
     if (!_building) {

@@ -28,6 +28,8 @@ public:
     Ref<Building> GetBuilding() const { return _building; }
 
     void Describe(Fields& f) override;
+    void OnCreate() override;
+    void OnRemove() override;
 
 private:
     Ref<Building> _building;

@@ -2,10 +2,21 @@
 
 #include "game/combat/EnemyController.h"
 #include "game/flow/GameController.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace th {
+
+// Listed so the state dump can count the current wave.
+void EnemyCave::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void EnemyCave::OnRemove() {
+    World().Index().Remove(*this);
+}
 
 void EnemyCave::SpawnEnemys() {
     // Raiders of an earlier wave still listed go at once rather than being sent away.

@@ -24,6 +24,8 @@ public:
     void DeleteArmy();
 
     void Describe(Fields& f) override;
+    void OnCreate() override;
+    void OnRemove() override;
 
 private:
     void Spawn(const Template& prefab, int count);

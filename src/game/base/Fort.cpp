@@ -4,9 +4,20 @@
 
 #include "game/base/Building.h"
 #include "game/base/MainGate.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 
 namespace th {
+
+// Listed so the state dump can name the main gate.
+void Fort::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void Fort::OnRemove() {
+    World().Index().Remove(*this);
+}
 
 int Fort::Level() const {
     return _building ? _building->GetLevel() : 0;

@@ -18,7 +18,6 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
