@@ -29,15 +29,19 @@
 #include "game/services/StatModule.h"
 #include "game/ui/ArmyDefeatWatcher.h"
 #include "game/ui/ArmyDiePopup.h"
+#include "game/ui/BarrackPopup.h"
 #include "game/ui/CameraMover.h"
 #include "game/ui/EnemyCaveProgressBar.h"
 #include "game/ui/Faid.h"
+#include "game/ui/FortPopup.h"
 #include "game/ui/HpBar.h"
 #include "game/ui/LookAtCamera.h"
 #include "game/ui/MoneyViewer.h"
 #include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
+#include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
+#include "game/ui/TargetBuildResCountViewer.h"
 #include "game/ui/TutorModule.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WaveCounter.h"
@@ -79,6 +83,9 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<TutorModule>("TutorModule");
     registry.Register<StatModule>("StatModule");
     registry.Register<AdsModule>("AdsModule");
+    registry.Register<BarrackPopup>("BarrackPopup");
+    registry.Register<FortPopup>("FortPopup");
+    registry.Register<ShopPopup>("ShopPopup");
     registry.Register<PlayerDiePopup>("PlayerDiePopup");
     registry.Register<ArmyDiePopup>("ArmyDiePopup");
     registry.Register<ArmyDefeatWatcher>("ArmyDefeatWatcher");
@@ -87,6 +94,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<MoneyViewer>("MoneyViewer");
     registry.Register<EnemyCaveProgressBar>("EnemyCaveProgressBar");
     registry.Register<HpBar>("HpBar");
+    registry.Register<TargetBuildResCountViewer>("TargetBuildResCountViewer");
     registry.Register<LookAtCamera>("LookAtCamera");
     registry.Register<StormController>("StormController");
     registry.Register<Screenshoter>("Screenshoter");

@@ -1,5 +1,5 @@
-// Indicators over the world: health bars shown only during a fight, and objects that face the
-// camera.
+// Indicators over the world: health bars shown only during a fight, cost labels only between
+// waves, and objects that face the camera.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "game/flow/FlowFixtures.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace th {
 namespace {
@@ -64,6 +65,53 @@ TEST(HpBar, BarsShowOnlyDuringAFightForTheLivingWithAMaximum) {
     w.Step();
     EXPECT_FALSE(w.barShown("hero")) << "the dead";
     EXPECT_TRUE(w.barShown("barrack"));
+}
+
+// An unbuilt plot round the hero (base cost 10) with its cost label; a standing shop's label.
+constexpr const char* kCostLabels = R"(,
+    {"id": "plot", "name": "Plot", "components": [
+      {"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [4, 2, 4]},
+      {"type": "HP"}, {"type": "Building", "_hp": "@plot/HP"}]},
+    {"name": "PlotCost", "parent": "@plot", "components": [
+      {"type": "TargetBuildResCountViewer", "_canvas": "@plotCanvas/Canvas", "_building": "@plot/Building",
+       "_text": "@plotText/Text"}],
+     "children": [{"id": "plotCanvas", "name": "PlotCanvas", "position": [0, 3, 0],
+                   "components": [{"type": "Canvas", "mode": "world", "referenceResolution": [200, 80]}],
+                   "children": [{"id": "plotText", "name": "PlotText", "components": [{"type": "Text"}]}]}]},
+    {"name": "ShopCost", "parent": "@shop", "components": [
+      {"type": "TargetBuildResCountViewer", "_canvas": "@shopCanvas/Canvas", "_building": "@shop/Building",
+       "_text": "@shopText/Text"}],
+     "children": [{"id": "shopCanvas", "name": "ShopCanvas", "components": [{"type": "Canvas", "mode": "world"}],
+                   "children": [{"id": "shopText", "name": "ShopText", "components": [{"type": "Text"}]}]}]})";
+
+TEST(TargetBuildResCountViewer, ShowsTheWoodStillMissingOnlyBetweenWavesWhileUnbuiltOrDestroyed) {
+    FlowWorld w(FlowScene().With(kCostLabels));
+    const SceneObject& label = w.t.Find("PlotCanvas");
+    w.Start();
+    w.Step();
+    EXPECT_TRUE(label.IsActiveSelf());
+    EXPECT_EQ(w.t.Get<Text>("PlotText").Value(), "10");
+    w.controller().AddWood(3);
+    w.StepSeconds(1);
+    EXPECT_EQ(w.t.Get<Text>("PlotText").Value(), "7") << "the full price less the wood carried in";
+    EXPECT_FALSE(w.t.Find("ShopCanvas").IsActiveSelf()) << "a standing building";
+
+    w.controller().WaveStart();
+    w.Step();
+    EXPECT_FALSE(label.IsActiveSelf()) << "hidden in a fight";
+    w.t.Get<Building>("Shop").TakeDamage(1e6f);
+    w.Step();
+    EXPECT_FALSE(w.t.Find("ShopCanvas").IsActiveSelf());
+    w.StepSeconds(1);
+    w.Step();
+    for (const Ref<EnemyController>& raider : *w.raiders()) {
+        raider->TakeDamage(1e6f);
+    }
+    w.Step(3);
+    EXPECT_TRUE(label.IsActiveSelf()) << "back after the wave";
+    EXPECT_EQ(w.t.Get<Text>("PlotText").Value(), "7");
+    EXPECT_TRUE(w.t.Find("ShopCanvas").IsActiveSelf()) << "destroyed: its renovation price";
+    EXPECT_EQ(w.t.Get<Text>("ShopText").Value(), "10");
 }
 
 TEST(LookAtCamera, TurnsItsForwardAxisAtTheCameraWithTheWorldUpKept) {
