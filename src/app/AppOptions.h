@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/device/HouseAdSettings.h"
 
 namespace th {
 
@@ -11,6 +14,7 @@ struct AppOptions {
     std::string scenePath;  // empty: the shipped scene
     std::string assetDir;   // the game's assets folder; empty when it cannot be found
     std::string dataDir;    // empty: $XDG_DATA_HOME/timberhold, else ~/.local/share/timberhold
+    bool noSave = false;    // play without reading or writing the save folder
     std::uint64_t seed = 1;
     long frames = -1;           // stop after this many frames (-1: no limit)
     double seconds = -1;        // stop after this much simulated time, frames x step (-1: no limit)
@@ -26,6 +30,12 @@ struct AppOptions {
     bool hapticsLog = false;
     bool analyticsLog = false;  // print every analytics event as a JSON line
     bool promoHand = false;     // show the pointer hand that recorded footage needs
+    // The house ad network: overrides of its settings file, and who answers its full-screen ads
+    // in a headless run (in a window the player does).
+    std::optional<float> adsFill;
+    std::optional<float> adsDisplayFail;
+    std::optional<float> adsLatency;
+    AdWatch adsWatch = AdWatch::Watch;
 };
 
 }  // namespace th

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/SaveFolder.h"
 #ifdef TH_HAS_DESKTOP
 #include "app/desktop/DesktopApp.h"
 #endif
@@ -57,6 +59,23 @@ const CLI::Validator kFinitePositive(
     },
     "NUMBER>0");
 
+const CLI::Validator kRate(
+    [](std::string& text) {
+        double value = 0;
+        return ReadFinite(text, value) && value >= 0 && value <= 1 ? std::string()
+                                                                   : "must be a number from 0 to 1";
+    },
+    "RATE");
+
+// Kept as a float, as the network's times are.
+const CLI::Validator kFloatSeconds(
+    [](std::string& text) {
+        double value = 0;
+        return ReadFinite(text, value) && value >= 0 && value <= FLT_MAX ? std::string()
+                                                                         : "must be a number of at least 0";
+    },
+    "SECONDS");
+
 // "540x960" into a width and a height.
 bool ParseSize(const std::string& text, th::AppOptions& options) {
     std::smatch match;
@@ -71,6 +90,36 @@ bool ParseSize(const std::string& text, th::AppOptions& options) {
     options.width = width;
     options.height = height;
     return true;
+}
+
+// The house ad network's fault injection: its settings file's rates and latency, and who answers
+// a full-screen ad when there is no player to.
+void DescribeAdOptions(CLI::App& app, th::AppOptions& options, CLI::Option* headless) {
+    app.add_option_function<float>(
+           "--ads-fill", [&options](const float& rate) { options.adsFill = rate; },
+           "Share of ad loads that get an ad, 0 to 1 (default: the ad network's settings file)")
+        ->check(kRate);
+    app.add_option_function<float>(
+           "--ads-display-fail", [&options](const float& rate) { options.adsDisplayFail = rate; },
+           "Share of ad shows that fail to display, 0 to 1 (default: the ad network's settings file)")
+        ->check(kRate);
+    app.add_option_function<float>(
+           "--ads-latency", [&options](const float& seconds) { options.adsLatency = seconds; },
+           "Seconds of run time before the ad network answers (default: its settings file)")
+        ->check(kFloatSeconds);
+    app.add_option_function<std::string>(
+           "--ads-watch",
+           [&options](const std::string& name) {
+               std::optional<th::AdWatch> watch = th::AdWatchNamed(name);
+               if (!watch) {
+                   throw CLI::ValidationError("--ads-watch",
+                                              "expected watch, cancel, click, fail-display or never");
+               }
+               options.adsWatch = *watch;
+           },
+           "Headless only: how every full-screen ad is answered, watch (default), cancel, click, "
+           "fail-display or never")
+        ->needs(headless);
 }
 
 void DescribeOptions(CLI::App& app, th::AppOptions& options) {
@@ -89,6 +138,8 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_option(
         "--data-dir", options.dataDir,
         "Folder for saved progress (default: $XDG_DATA_HOME/timberhold or ~/.local/share/timberhold)");
+    app.add_flag("--no-save", options.noSave,
+                 "Play without reading or writing the save folder (for a second instance, say)");
     app.add_option("--step", options.step, "Frame time of a headless run in seconds (default 1/60)")
         ->check(kFinitePositive);
     app.add_option("--script", options.scriptPath, "JSON file of input events at given frames");
@@ -116,6 +167,7 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_flag("--analytics-log", options.analyticsLog, "Print every analytics event as a JSON line");
     app.add_flag("--promo-hand", options.promoHand,
                  "Show a hand over the game that follows every touch, for recording footage");
+    DescribeAdOptions(app, options, headless);
 }
 
 int UsageError(const CLI::App& app, const std::string& problem) {
@@ -137,7 +189,8 @@ int RunWithoutWindow(th::AppOptions options) {
 
 int Run(th::AppOptions options) {
     std::string error;
-    if (!th::ResolveAppPaths(options, error)) {
+    th::SaveFolderLock lock;  // held until the run ends
+    if (!th::ResolveAppPaths(options, error) || (!options.noSave && !lock.Take(options.dataDir, error))) {
         std::cerr << "timberhold: " << error << '\n';
         return 1;
     }

@@ -116,6 +116,14 @@ TEST_F(CommandLineTest, PromoHandSwitchesTheHandOn) {
     }
 }
 
+TEST_F(CommandLineTest, TheAdNetworksFaultsAreSetOnTheCommandLineOfAHeadlessRun) {
+    Outcome run =
+        Timberhold(std::string(kHeadless) +
+                   "--frames 3 --ads-fill 0 --ads-display-fail 1 --ads-latency 0 --ads-watch never");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "the shipped ad deployment is valid";
+}
+
 TEST_F(CommandLineTest, HelpAndVersionExitCleanly) {
     Outcome help = Timberhold("--help");
     EXPECT_EQ(help.exitCode, 0);
@@ -143,6 +151,12 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
         {"--size 540", "expected WIDTHxHEIGHT"},
         {"--headless --screenshot shot.png", "--headless excludes --screenshot"},
         {"--dump-interval 2", "--dump-interval requires --dump-state"},
+        {"--headless --ads-fill 1.5", "--ads-fill: must be a number from 0 to 1"},
+        {"--headless --ads-display-fail often", "--ads-display-fail: must be a number from 0 to 1"},
+        {"--headless --ads-latency -1", "--ads-latency: must be a number of at least 0"},
+        {"--headless --ads-watch sometimes",
+         "--ads-watch: expected watch, cancel, click, fail-display or never"},
+        {"--ads-watch cancel", "--ads-watch requires --headless"},
     };
     for (const BadCommandLine& row : cases) {
         SCOPED_TRACE(row.args);

@@ -168,6 +168,19 @@ TEST_F(DesktopWindowTest, ASceneThatCannotBeLoadedIsRefusedWithItsNameAndExitCod
     EXPECT_NE(run.err.find("Nope"), std::string::npos) << run.err;
 }
 
+// What the services report while the window opens reaches the terminal, not only the log.
+TEST_F(DesktopWindowTest, ADamagedSaveFoundAsTheWindowOpensIsReported) {
+    fs::create_directories(_folder / "data");
+    std::ofstream(_folder / "data" / "preferences.json") << "{ damaged";
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+
+    GameRun run = RunGame("--scene '" + scene + "' --frames 3");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("preferences: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("moved it aside"), std::string::npos) << run.err;
+}
+
 TEST_F(DesktopWindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
     std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
 

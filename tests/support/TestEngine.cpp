@@ -6,7 +6,8 @@
 
 namespace th {
 
-TestEngine::TestEngine(std::uint64_t seed) : engine({&prefs, &haptics, &capture, &analytics}, seed) {
+TestEngine::TestEngine(std::uint64_t seed, AdSdk* adSdk)
+    : engine({&prefs, &haptics, &capture, &analytics, adSdk ? adSdk : &ads}, seed) {
     RegisterGame(engine);
 }
 

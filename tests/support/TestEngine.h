@@ -8,6 +8,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/device/ScreenCapture.h"
+#include "platform/device/ScriptedAdSdk.h"
 #include "platform/engine/Engine.h"
 
 namespace th {
@@ -16,7 +17,9 @@ namespace th {
 // registered: load a scene from text, step frames, feed input, read back what happened.
 class TestEngine {
 public:
-    explicit TestEngine(std::uint64_t seed = 1);
+    // `adSdk` stands in for the scripted double (a real network under test); it must outlive
+    // the engine.
+    explicit TestEngine(std::uint64_t seed = 1, AdSdk* adSdk = nullptr);
 
     // Loads a scene; a bad scene throws std::runtime_error with the loader's message.
     void Load(const std::string& json, const std::string& name = "test.scene.json");
@@ -44,11 +47,13 @@ public:
     MemoryPreferencesStore& Prefs() { return prefs; }
     RecordingScreenCapture& Capture() { return capture; }
     RecordingAnalytics& Analytics() { return analytics; }
+    ScriptedAdSdk& Ads() { return ads; }
 
     MemoryPreferencesStore prefs;
     RecordingHaptics haptics;
     RecordingScreenCapture capture;
     RecordingAnalytics analytics;
+    ScriptedAdSdk ads;
     Engine engine;
 };
 

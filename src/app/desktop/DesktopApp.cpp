@@ -9,20 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop/AdScreen.h"
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/WindowCapture.h"
 #include "app/desktop/WindowPainter.h"
+#include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
 #include "platform/device/FileAnalytics.h"
-#include "platform/device/FilePreferencesStore.h"
 #include "platform/engine/Engine.h"
 
 namespace th {
@@ -80,20 +82,35 @@ struct WindowState {
     bool focused = true;  // until told otherwise: without a window manager no focus event ever comes
 };
 
+void EchoToStandardError(DebugLog& log) {
+    log.SetEcho([](std::string_view line) { std::cerr << line << '\n'; });
+}
+
+// A log whose lines also go to standard error from its first line on.
+DebugLog StandardErrorLog() {
+    DebugLog log;
+    EchoToStandardError(log);
+    return log;
+}
+
 // Everything that lives while the window is open, in the order it must be built and torn down.
 class DesktopSession {
 public:
+    // The device log echoes before the services are built, so what they report while starting
+    // (a damaged save, ads switched off) reaches the terminal.
     DesktopSession(const AppOptions& options, DesktopWindow& window)
         : _options(options),
           _window(window),
-          _prefs(options.dataDir, _deviceLog),
+          _deviceLog(StandardErrorLog()),
+          _prefs(OpenPreferences(options, _deviceLog)),
           _haptics(options.hapticsLog, std::cout),
           _capture(_painter.Target(), _deviceLog, options.dataDir),
           _analytics(options.dataDir, _deviceLog, options.analyticsLog ? &std::cout : nullptr),
-          _engine({&_prefs, &_haptics, &_capture, &_analytics}, options.seed),
+          _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
+          _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
+          _adScreen(_ads),
           _dumps(options.dumpInterval) {
-        EchoToStandardError(_deviceLog);
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
         RegisterGame(_engine, {options.promoHand});
@@ -136,9 +153,13 @@ public:
             }
             float delta = _timer.Tick(1.0 / _window.RefreshRate());
             UpdateScreen();
-            bool advance = _state.focused && !IsLimitReached();
+            // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
+            const bool watching = _state.focused && _adScreen.IsCovering();
+            bool advance = _state.focused && !IsLimitReached() && !watching;
             if (advance) {
                 StepGame(delta);
+            } else if (watching) {
+                _adScreen.Advance(delta);
             } else {
                 _timer.Restart();
             }
@@ -146,17 +167,13 @@ public:
             if (IsLimitReached()) {
                 break;
             }
-            WaitForNextFrame(advance);
+            WaitForNextFrame(advance || watching);
         }
         std::cout.flush();
         return SaveRequestedScreenshot() ? 0 : 1;
     }
 
 private:
-    static void EchoToStandardError(DebugLog& log) {
-        log.SetEcho([](std::string_view line) { std::cerr << line << '\n'; });
-    }
-
     void PumpEvents() {
         SDL_Event event;
         float pixelRatio = _window.PixelRatio();
@@ -165,6 +182,9 @@ private:
                 _state.closed = true;
             } else if (event.type == SDL_WINDOWEVENT) {
                 OnWindowEvent(event.window.event);
+            }
+            if (_adScreen.HandleEvent(event, ScreenSize(), pixelRatio)) {
+                continue;
             }
             _interface.HandleEvent(event);
             _input.HandleEvent(event, _engine, _interface, pixelRatio);
@@ -199,6 +219,12 @@ private:
         screen.width = static_cast<float>(drawable.width);
         screen.height = static_cast<float>(drawable.height);
         screen.pixelScale = _window.PixelRatio();
+        _adScreen.KeepClear(screen);
+    }
+
+    Vec2 ScreenSize() const {
+        PixelSize drawable = _window.DrawableSize();
+        return {static_cast<float>(drawable.width), static_cast<float>(drawable.height)};
     }
 
     bool IsLimitReached() {
@@ -226,7 +252,10 @@ private:
 
     void Render(float gameDelta) {
         PixelSize drawable = _window.DrawableSize();
-        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height)) {
+        const auto paintAds = [this](ImDrawList& list, ImFont& font) {
+            _adScreen.Paint(list, font, ScreenSize());
+        };
+        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintAds)) {
             _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
         }
         _painter.Target().PresentToWindow(drawable.width, drawable.height);
@@ -263,13 +292,15 @@ private:
     const AppOptions& _options;
     DesktopWindow& _window;
     DebugLog _deviceLog;
-    FilePreferencesStore _prefs;
+    std::unique_ptr<PreferencesStore> _prefs;
     ControllerHaptics _haptics;
     WindowPainter _painter;
     WindowCapture _capture;
     FileAnalytics _analytics;
+    LocalAdNetwork _ads;
     Engine _engine;
     InterfaceLayer _interface;
+    AdScreen _adScreen;
     DesktopInput _input;
     std::optional<ScriptedInput> _script;
     std::optional<AutoplayBot> _bot;

@@ -151,7 +151,7 @@ void InterfaceLayer::FitFont(int drawableHeight) {
 }
 
 void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight,
-                          float uiScale) {
+                          float uiScale, const Overlay& overlay) {
     _uiScale = uiScale > 0 ? uiScale : 1;
     _screenSize = {engine.Screen().width, engine.Screen().height};
     const std::vector<UiElement> elements = LayOutInterface(engine, camera);
@@ -177,6 +177,9 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
                                    _sprites,
                                    engine.Log()};
     painter.Paint(elements);
+    if (overlay) {
+        overlay(*ImGui::GetForegroundDrawList(), *io.Fonts->Fonts[0]);
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

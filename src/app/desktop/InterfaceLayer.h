@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/desktop/ButtonPresser.h"
@@ -11,6 +12,8 @@
 struct SDL_Window;
 union SDL_Event;
 struct ImGuiContext;
+struct ImDrawList;
+struct ImFont;
 
 namespace th {
 
@@ -39,7 +42,10 @@ public:
     // Lays the canvases out on the engine's screen and draws them into the current GL
     // framebuffer. `uiScale` is drawable pixels per engine screen pixel: 1 when the engine's
     // screen is the drawable, the display's pixel ratio when it is the window's logical size.
-    void Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight, float uiScale);
+    // `overlay` draws over the whole interface, in drawable pixels (the ad network's screens).
+    using Overlay = std::function<void(ImDrawList& list, ImFont& font)>;
+    void Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight, float uiScale,
+              const Overlay& overlay = {});
 
 private:
     void FitFont(int drawableHeight);

@@ -5,12 +5,12 @@
 #include "app/desktop/FrameBatch.h"
 #include "app/desktop/FrameTarget.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/SceneBatcher.h"
 
 namespace th {
 
 class Engine;
-class InterfaceLayer;
 
 // One frame of the window, in the order that makes the picture: the world (sky, meshes,
 // shadows, trails, particles), then the whole interface over it — world-space canvases, then
@@ -23,9 +23,9 @@ public:
     bool Init(std::string& error) { return _renderer.Init(error); }
     // `gameDelta` is the game time since the last frame (0 while the game holds still). False
     // when the driver refused buffers of the drawable's size (the frame is then drawn as well
-    // as it can be).
+    // as it can be). `overlay` is drawn over the interface (the ad network's screens).
     bool Paint(Engine& engine, InterfaceLayer& interface, float gameDelta, int drawableWidth,
-               int drawableHeight);
+               int drawableHeight, const InterfaceLayer::Overlay& overlay = {});
 
     const FrameTarget& Target() const { return _frame; }
     FrameTarget& Target() { return _frame; }

@@ -1,6 +1,10 @@
 #include "app/headless/AppPaths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace th {
@@ -30,6 +34,21 @@ bool CreateDataDir(const fs::path& dir, std::string& error) {
     }
     error = "cannot create the save folder " + dir.string() + ": " +
             (ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
+// Tried by making a file there: permissions alone do not tell (root, read-only mounts, immutable
+// folders), and a game that cannot save must say so at start, not lose progress silently.
+bool CheckDataDirWritable(const fs::path& dir, std::string& error) {
+    std::string probe = (dir / ".write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    error = "cannot save in the folder " + dir.string() + ": " + std::strerror(errno) +
+            "; give another with --data-dir DIR, or add --no-save to play without saving";
     return false;
 }
 
@@ -88,6 +107,9 @@ bool ResolveAppPaths(AppOptions& options, std::string& error) {
     if (options.scenePath.empty()) {
         options.scenePath = (fs::path(options.assetDir) / kShippedScene).string();
     }
+    if (options.noSave) {
+        return true;
+    }
     if (options.dataDir.empty()) {
         fs::path dir = DefaultDataDir();
         if (dir.empty()) {
@@ -98,7 +120,7 @@ bool ResolveAppPaths(AppOptions& options, std::string& error) {
         }
         options.dataDir = dir.string();
     }
-    return CreateDataDir(options.dataDir, error);
+    return CreateDataDir(options.dataDir, error) && CheckDataDirWritable(options.dataDir, error);
 }
 
 }  // namespace th

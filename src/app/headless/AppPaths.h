@@ -23,9 +23,10 @@ std::filesystem::path ExecutablePath();
 std::filesystem::path DefaultDataDir();
 
 // Fills in the asset folder, the shipped scene and the save folder where the options leave
-// them empty, and creates the save folder. The assets never come from the scene's own folder:
-// a scene given with --scene still draws its sprites and settings from the game's assets. On failure `error`
-// says what is missing, in one line.
+// them empty, and creates the save folder and checks that files can be made in it (unless
+// saving is off). The assets never come from the scene's own folder: a scene given with
+// --scene still draws its sprites and settings from the game's assets. On failure `error` says
+// what is missing, in one line.
 bool ResolveAppPaths(AppOptions& options, std::string& error);
 
 }  // namespace th

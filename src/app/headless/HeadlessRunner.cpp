@@ -2,15 +2,17 @@
 
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <string>
 
+#include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
 #include "game/GameRegistration.h"
 #include "platform/device/FileAnalytics.h"
-#include "platform/device/FilePreferencesStore.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
 #include "platform/engine/Engine.h"
@@ -188,14 +190,15 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
 
     DebugLog deviceLog;
     EchoTo(deviceLog, err);
-    FilePreferencesStore prefs(options.dataDir, deviceLog);
+    const std::unique_ptr<PreferencesStore> prefs = OpenPreferences(options, deviceLog);
     PrintingHaptics printingHaptics(out);
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
     FileAnalytics analytics(options.dataDir, deviceLog, options.analyticsLog ? &out : nullptr);
+    LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
-    Engine engine({&prefs, &haptics, &capture, &analytics}, options.seed);
+    Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -37,6 +37,9 @@ ScreenCapture& Component::Capture() const {
 AnalyticsSdk& Component::Analytics() const {
     return World().Analytics();
 }
+AdSdk& Component::Ads() const {
+    return World().Ads();
+}
 DebugLog& Component::Log() const {
     return World().Log();
 }

@@ -10,6 +10,7 @@
 namespace th {
 
 class AnalyticsSdk;
+class AdSdk;
 class Collider;
 class DebugLog;
 class Fields;
@@ -62,6 +63,7 @@ public:
     th::Haptics& Haptics() const;
     ScreenCapture& Capture() const;
     AnalyticsSdk& Analytics() const;
+    AdSdk& Ads() const;
     DebugLog& Log() const;
     RandomSource& Random() const;
 

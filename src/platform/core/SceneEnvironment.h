@@ -21,6 +21,11 @@ struct ScreenInfo {
     float width = 540;
     float height = 960;
     float pixelScale = 1;  // display scale (high-DPI)
+    // Pixels along the bottom edge that the ad banner covers; the interface keeps above them.
+    float bottomInset = 0;
+
+    // The height the screen canvases are laid out in: all of it above the banner.
+    float InterfaceHeight() const { return height > bottomInset ? height - bottomInset : 0; }
 };
 
 }  // namespace th

@@ -9,6 +9,7 @@
 namespace th {
 
 class AnalyticsSdk;
+class AdSdk;
 class Component;
 class ComponentIndex;
 class ComponentRegistry;
@@ -47,6 +48,7 @@ public:
     virtual th::Haptics& Haptics() = 0;
     virtual ScreenCapture& Capture() = 0;
     virtual AnalyticsSdk& Analytics() = 0;
+    virtual AdSdk& Ads() = 0;
     virtual SequenceScheduler& Sequences() = 0;
     virtual SceneEnvironment& Environment() = 0;
     virtual ScreenInfo& Screen() = 0;

@@ -1,17 +1,13 @@
 #include "platform/device/FilePreferencesStore.h"
 
 #include <fcntl.h>
-#include <sys/types.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -19,163 +15,43 @@
 namespace th {
 namespace {
 
-using Json = nlohmann::ordered_json;
-using Values = std::map<std::string, std::int32_t>;
+namespace fs = std::filesystem;
 
-constexpr int kFormatVersion = 1;
-constexpr std::size_t kMaxFileBytes = 1 << 20;
+using Outcome = PreferencesReading::Outcome;
 
 std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-std::string Quoted(const std::filesystem::path& file) {
+std::string Quoted(const fs::path& file) {
     return "'" + file.string() + "'";
 }
 
-Json ValuesObject(const Values& values) {
-    Json object = Json::object();
-    for (const auto& [key, value] : values) {
-        object[key] = value;
-    }
-    return object;
-}
-
-// The checksum covers the values as one canonical text: compact JSON with the keys sorted, which is
-// what std::map iteration gives. Load recomputes it from the parsed values, so the layout of the
-// file itself (indentation, key order) does not matter.
-std::string CanonicalValues(const Values& values) {
-    return ValuesObject(values).dump();
-}
-
-std::string Fnv1a64Hex(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return hex;
-}
-
-std::string Serialise(const Values& values) {
-    Json document = Json::object();
-    document["version"] = kFormatVersion;
-    document["values"] = ValuesObject(values);
-    document["checksum"] = Fnv1a64Hex(CanonicalValues(values));
-    return document.dump(4) + "\n";
-}
-
-bool IsValidUtf8(const std::string& text) {
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
-
-bool IsInt32(const Json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()};
-    }
-    if (value.is_number_integer()) {
-        const std::int64_t number = value.get<std::int64_t>();
-        return number >= std::numeric_limits<std::int32_t>::min() &&
-               number <= std::numeric_limits<std::int32_t>::max();
-    }
-    return false;
-}
-
-struct FileReading {
-    enum class Outcome { Good, Missing, Unreadable, Corrupt };
-    Outcome outcome = Outcome::Missing;
-    std::string problem;  // why the file is unreadable or corrupt
-    Values values;
-};
-
-FileReading Unreadable(std::string problem) {
-    return {FileReading::Outcome::Unreadable, std::move(problem), {}};
-}
-FileReading Corrupt(std::string problem) {
-    return {FileReading::Outcome::Corrupt, std::move(problem), {}};
-}
-
-FileReading ParsePreferences(const std::string& text) {
-    if (text.empty()) {
-        return Corrupt("the file is empty");
-    }
-    Json document;
-    // Not only parse_error: a number too large for any type (1e999) is reported as out_of_range,
-    // and a file that is refused must still be set aside and the backup tried.
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& error) {
-        return Corrupt(std::string("not valid JSON: ") + error.what());
-    }
-    if (!document.is_object()) {
-        return Corrupt("the top level is not an object");
-    }
-    const auto version = document.find("version");
-    if (version == document.end() || !version->is_number_integer()) {
-        return Corrupt("no format version");
-    }
-    if (*version != kFormatVersion) {
-        return Corrupt("unsupported format version " + version->dump());
-    }
-    const auto values = document.find("values");
-    if (values == document.end() || !values->is_object()) {
-        return Corrupt("no values object");
-    }
-    FileReading reading{FileReading::Outcome::Good, {}, {}};
-    for (const auto& [key, value] : values->items()) {
-        if (!IsInt32(value)) {
-            return Corrupt("the value of " + Json(key).dump() + " is not a 32-bit integer: " + value.dump());
+// A main file that is a link (to a file in a synced folder, say) is followed once, at start: saves
+// then replace the file it leads to, with the temporary file and the backup beside it, and the link
+// stays. A link to anything but a file, or one that goes round in circles, is not followed; reading
+// it fails and it is set aside like any damaged file.
+fs::path FollowLinks(const fs::path& file) {
+    constexpr int kMostLinks = 40;  // the system's own limit
+    std::error_code error;
+    fs::path target = file;
+    for (int links = 0; links < kMostLinks && fs::is_symlink(target, error); ++links) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) {
+            return file;
         }
-        reading.values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    const auto checksum = document.find("checksum");
-    if (checksum == document.end() || !checksum->is_string()) {
-        return Corrupt("no checksum");
+    const fs::file_type type = fs::symlink_status(target, error).type();
+    if (target == file || (type != fs::file_type::regular && type != fs::file_type::not_found)) {
+        return file;
     }
-    const std::string expected = Fnv1a64Hex(CanonicalValues(reading.values));
-    if (checksum->get<std::string>() != expected) {
-        return Corrupt("checksum mismatch (file says " + checksum->dump() + ", the values give \"" +
-                       expected + "\")");
-    }
-    return reading;
+    const fs::path resolved = fs::weakly_canonical(target, error);
+    return error ? file : resolved;
 }
 
-FileReading ReadPreferencesFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? FileReading{} : Unreadable(ErrnoText());
-    }
-    std::string text;
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            const std::string problem = ErrnoText();
-            ::close(fd);
-            return Unreadable(problem);
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-        // Our files hold a handful of keys; anything this large was put there by something else.
-        if (text.size() > kMaxFileBytes) {
-            ::close(fd);
-            return Corrupt("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        }
-    }
-    ::close(fd);
-    return ParsePreferences(text);
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 std::string UtcTimestamp() {
@@ -189,11 +65,11 @@ std::string UtcTimestamp() {
 
 // A name that says what was wrong with the file and when it was found; never one that already
 // exists, so an earlier damaged file is not lost.
-std::filesystem::path AsideName(const std::filesystem::path& file, std::string_view what) {
+fs::path AsideName(const fs::path& file, std::string_view what) {
     const std::string base = file.string() + "." + std::string(what) + "-" + UtcTimestamp();
-    std::filesystem::path name = base;
+    fs::path name = base;
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, error)); ++n) {
+    for (int n = 2; fs::exists(fs::symlink_status(name, error)); ++n) {
         name = base + "-" + std::to_string(n);
     }
     return name;
@@ -201,14 +77,14 @@ std::filesystem::path AsideName(const std::filesystem::path& file, std::string_v
 
 // A corrupt or unreadable file is kept under another name (never deleted, never replaced by a
 // save) so nothing that might still be recovered from it is lost.
-void SetAside(DebugLog& log, const std::filesystem::path& file, const FileReading& reading) {
-    const bool corrupt = reading.outcome == FileReading::Outcome::Corrupt;
-    if (!corrupt && reading.outcome != FileReading::Outcome::Unreadable) {
+void SetAside(DebugLog& log, const fs::path& file, const PreferencesReading& reading) {
+    const bool corrupt = reading.outcome == Outcome::Corrupt;
+    if (!corrupt && reading.outcome != Outcome::Unreadable) {
         return;
     }
     const std::string damage =
         corrupt ? "is damaged (" + reading.problem + ")" : "cannot be read (" + reading.problem + ")";
-    const std::filesystem::path aside = AsideName(file, corrupt ? "corrupt" : "unreadable");
+    const fs::path aside = AsideName(file, corrupt ? "corrupt" : "unreadable");
     if (::rename(file.c_str(), aside.c_str()) != 0) {
         log.Warn("preferences: " + Quoted(file) + " " + damage + " and could not be moved aside to " +
                  Quoted(aside) + ": " + ErrnoText());
@@ -217,63 +93,69 @@ void SetAside(DebugLog& log, const std::filesystem::path& file, const FileReadin
     log.Warn("preferences: " + Quoted(file) + " " + damage + "; moved it aside to " + Quoted(aside));
 }
 
-// Returns why the file could not be written in full and flushed to disk, or nothing on success.
-std::optional<std::string> WriteDurably(const std::filesystem::path& file, std::string_view text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+// Writes the text over whatever file is at the name (creating one if there is none) and cuts it to
+// the text's length; not flushed: the flusher does that once the file is in place. Written over
+// rather than emptied first, so the file keeps its place on the disk. A link at the name is
+// refused, never written through.
+std::optional<std::string> WriteOver(const fs::path& file, std::string_view text, FileDescriptor& fd) {
+    fd = FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
         return "cannot create " + Quoted(file) + ": " + ErrnoText();
     }
-    std::optional<std::string> failure;
     std::size_t written = 0;
-    while (!failure && written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+    while (written < text.size()) {
+        const ssize_t count =
+            ::pwrite(fd.Get(), text.data() + written, text.size() - written, static_cast<off_t>(written));
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
-            failure = "cannot write " + Quoted(file) + ": " + (count < 0 ? ErrnoText() : "no progress");
-        } else {
-            written += static_cast<std::size_t>(count);
+            return "cannot write " + Quoted(file) + ": " + (count < 0 ? ErrnoText() : "no progress");
         }
+        written += static_cast<std::size_t>(count);
     }
-    if (!failure && ::fsync(fd) != 0) {
-        failure = "cannot flush " + Quoted(file) + ": " + ErrnoText();
+    if (::ftruncate(fd.Get(), static_cast<off_t>(text.size())) != 0) {
+        return "cannot write " + Quoted(file) + ": " + ErrnoText();
     }
-    if (::close(fd) != 0 && !failure) {
-        failure = "cannot close " + Quoted(file) + ": " + ErrnoText();
-    }
-    return failure;
+    return std::nullopt;
 }
 
-std::optional<std::string> SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return "cannot open " + Quoted(folder) + ": " + ErrnoText();
-    }
-    std::optional<std::string> failure;
-    if (::fsync(fd) != 0) {
-        failure = "cannot flush " + Quoted(folder) + ": " + ErrnoText();
-    }
-    ::close(fd);
-    return failure;
+// For the rare file this store did not write itself: flushed here, on the caller's thread.
+bool SyncNow(const FileFlusher::Sync& sync, const FileDescriptor& file, const fs::path& folder) {
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return sync(file.Get()) == 0 && folderFd.IsOpen() && sync(folderFd.Get()) == 0;
 }
 
 }  // namespace
 
-FilePreferencesStore::FilePreferencesStore(std::filesystem::path folder, DebugLog& log)
+int ExchangeFiles(const char* first, const char* second) {
+    return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+}
+
+FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)
     : _folder(std::move(folder)),
-      _mainFile(_folder / "preferences.json"),
-      _backupFile(_folder / "preferences.json.bak"),
-      _tempFile(_folder / "preferences.json.tmp"),
-      _log(log) {
+      _mainFile(FollowLinks(_folder / "preferences.json")),
+      _backupFile(_mainFile.string() + ".bak"),
+      _spares{Spare{_mainFile.string() + ".tmp"}, Spare{_mainFile.string() + ".tmp2"}},
+      _log(log),
+      _disk(std::move(disk)),
+      _flusher(FolderOf(_mainFile), _disk.sync) {
     try {
         if (CreateFolder()) {
+            ClearSpareNames();
             Load();
         }
     } catch (const std::exception& error) {
         _values.clear();
         _log.Warn(std::string("preferences: could not load, starting from defaults: ") + error.what());
     }
+}
+
+// Once everything is on the disk no spare can be needed as the backup, so the folder is left with
+// the main file and the backup alone.
+FilePreferencesStore::~FilePreferencesStore() {
+    Flush();
+    RemoveSpares();
 }
 
 bool FilePreferencesStore::HasKey(const std::string& key) const {
@@ -295,22 +177,41 @@ void FilePreferencesStore::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void FilePreferencesStore::Save() {
+    SaveValues(true);
+}
+
+// The backup and the spares go first: they hold the keys being deleted, and a damaged main file
+// later on would otherwise bring the backup's back. Saved at once, as the game would otherwise find
+// the deleted values again after a crash before its next Save.
+void FilePreferencesStore::DeleteAll() {
+    _values.clear();
+    if (::unlink(_backupFile.c_str()) == 0) {
+        _hasGoodFile = _main.has_value();
+    } else if (errno != ENOENT) {
+        _log.Warn("preferences: could not remove the backup " + Quoted(_backupFile) + " (" + ErrnoText() +
+                  "); it still holds the deleted values");
+    }
+    RemoveSpares();
+    SaveValues(false);
+}
+
+void FilePreferencesStore::Flush() {
+    _flusher.Wait();
+    ReportFlushing();
+}
+
+void FilePreferencesStore::SaveValues(bool keepPreviousAsBackup) {
+    ReportFlushing();
     try {
-        WriteAndReplace();
+        WriteAndReplace(keepPreviousAsBackup);
     } catch (const std::exception& error) {
         SaveFailed(error.what());
     }
 }
 
-void FilePreferencesStore::DeleteAll() {
-    _values.clear();
-    // Saved at once: if the game crashed before its next Save, the deleted values would come back.
-    Save();
-}
-
 bool FilePreferencesStore::CreateFolder() {
     std::error_code error;
-    std::filesystem::create_directories(_folder, error);
+    fs::create_directories(_folder, error);
     if (error) {
         _log.Warn("preferences: cannot create the folder " + Quoted(_folder) + ": " + error.message() +
                   "; values are kept in memory only");
@@ -319,60 +220,200 @@ bool FilePreferencesStore::CreateFolder() {
     return true;
 }
 
+// What is found at the backup's and the spares' names at start: anything but a file (a folder
+// someone made, a named pipe) would make every save fail or block, so it is moved aside once, here,
+// like a damaged file. A file at a spare's name is what a killed run or a cut-off save left; it
+// holds nothing that was saved, and whether a power loss could still bring it back as the backup
+// cannot be told, so it is removed rather than written over.
+void FilePreferencesStore::ClearSpareNames() {
+    for (const fs::path& file : {_backupFile, _spares[0].file, _spares[1].file}) {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0) {
+            continue;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            PreferencesReading stray;
+            stray.outcome = Outcome::Unreadable;
+            stray.problem = "it is " + DescribeFileType(status.st_mode) + ", not a file";
+            SetAside(_log, file, stray);
+        } else if (file != _backupFile) {
+            ::unlink(file.c_str());
+        }
+    }
+}
+
 // The main file wins when it is good. A missing main file is normal on first run, but it is also
 // what a crash between keeping the backup and renaming the new file leaves, so the backup is tried
 // then as well, without calling the missing file an error.
 void FilePreferencesStore::Load() {
-    const FileReading main = ReadPreferencesFile(_mainFile);
-    if (main.outcome == FileReading::Outcome::Good) {
+    PreferencesReading main = ReadPreferencesFile(_mainFile);
+    if (main.outcome == Outcome::Good) {
         _values = main.values;
+        AdoptMainFile(main);
         return;
     }
     SetAside(_log, _mainFile, main);
-    const FileReading backup = ReadPreferencesFile(_backupFile);
-    if (backup.outcome == FileReading::Outcome::Good) {
+    const PreferencesReading backup = ReadPreferencesFile(_backupFile);
+    if (backup.outcome == Outcome::Good) {
         _values = backup.values;
+        _hasGoodFile = true;
         _log.Warn("preferences: read " + std::to_string(_values.size()) + " values from the backup " +
                   Quoted(_backupFile) + "; the next save writes them back to " + Quoted(_mainFile));
         return;
     }
     SetAside(_log, _backupFile, backup);
-    if (main.outcome != FileReading::Outcome::Missing || backup.outcome != FileReading::Outcome::Missing) {
-        _log.Warn("preferences: no usable file in " + Quoted(_folder) + "; starting from defaults");
+    if (main.outcome != Outcome::Missing || backup.outcome != Outcome::Missing) {
+        _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_mainFile)) +
+                  "; starting from defaults");
     }
 }
 
-// Order matters: the new file is complete on disk before anything is renamed, and the current file
-// becomes the backup only if it is good, so a damaged file never replaces a good backup (it is moved
-// aside like one found by Load). A crash after the first rename leaves only the backup, which Load
-// falls back to.
-void FilePreferencesStore::WriteAndReplace() {
-    if (const auto failure = WriteDurably(_tempFile, Serialise(_values))) {
-        ::unlink(_tempFile.c_str());
+// A main file found at start may be the last save of a process that was killed before it was
+// flushed, so it is flushed like a new one before it may become the backup.
+void FilePreferencesStore::AdoptMainFile(PreferencesReading& reading) {
+    _main = MainFile{reading.identity, ++_generation};
+    _hasGoodFile = true;
+    _flusher.Hand(std::move(reading.file), _main->generation);
+}
+
+// What must stay true: the backup is always a file that is on the disk (its data flushed, and its
+// folder after it), and nothing is ever written into a file that a power loss could bring back as
+// the backup. A power loss may take the unflushed main file with it; the backup is then still
+// there to read. The steps on the caller's thread:
+//   1. the new file is written, complete but not flushed, over a spare: a file that is neither the
+//      main file nor the backup, nor can come back as the backup;
+//   2. it takes the main name in one step, swapping names with the file there, which becomes a
+//      spare (it is not on the disk, or it would be kept in step 3, so writing over it later risks
+//      nothing that a power loss would not take anyway); a killed process now finds the new file;
+//   3. if the flusher had put that previous main file on the disk, it swaps names with the backup,
+//      and the old backup becomes a spare that is not written over until the flusher has put the
+//      folder on the disk once more, since until then a power loss could bring it back as the backup;
+//   4. the flusher is handed the new file; on its own thread it flushes the file's data, then the
+//      folder, and only then reports the generation flushed, which is what steps 1 and 3 of a later
+//      save ask. A file handed over while one is being flushed waits; a newer one replaces it.
+// Name changes in one folder reach the disk in the order they were made, so after a power loss the
+// folder holds the names as of some moment in this sequence, and in every one of those moments the
+// file at the backup's name, once there is one, is one whose data is on the disk. Where the file system
+// cannot swap names, steps 2 and 3 are renames instead: the previous main file becomes the backup first, then
+// the new file takes the main name; a process killed in between leaves only the backup, which is read at the
+// next start.
+void FilePreferencesStore::WriteAndReplace(bool keepPreviousAsBackup) {
+    const std::uint64_t generation = _generation + 1;
+    Spare& spare = UsableSpare();
+    FileDescriptor file;
+    struct stat written {};
+    std::optional<std::string> failure = WriteOver(spare.file, SerialisePreferences(_values), file);
+    if (!failure && ::fstat(file.Get(), &written) != 0) {
+        failure = "cannot inspect " + Quoted(spare.file) + ": " + ErrnoText();
+    }
+    if (!failure) {
+        failure = PutInPlace(spare, PreviousMainFile(keepPreviousAsBackup), generation);
+    }
+    if (failure) {
+        ::unlink(spare.file.c_str());
         SaveFailed(*failure);
         return;
     }
-    const FileReading current = ReadPreferencesFile(_mainFile);
-    SetAside(_log, _mainFile, current);
-    if (current.outcome == FileReading::Outcome::Good &&
-        ::rename(_mainFile.c_str(), _backupFile.c_str()) != 0) {
-        const std::string failure = "cannot keep " + Quoted(_mainFile) + " as the backup: " + ErrnoText();
-        ::unlink(_tempFile.c_str());
-        SaveFailed(failure);
-        return;
-    }
-    if (::rename(_tempFile.c_str(), _mainFile.c_str()) != 0) {
-        const std::string failure = "cannot rename " + Quoted(_tempFile) + " into place: " + ErrnoText();
-        ::unlink(_tempFile.c_str());
-        SaveFailed(failure);
-        return;
-    }
-    if (const auto failure = SyncFolder(_folder)) {
-        _log.Warn("preferences: saved, but the folder may not be on disk yet: " + *failure);
-    }
+    _generation = generation;
+    _main = MainFile{IdentityOf(written), generation};
+    _hasGoodFile = true;
+    _flusher.Hand(std::move(file), generation);
     if (_saveFailing) {
         _saveFailing = false;
         _log.Write("preferences: saved " + Quoted(_mainFile) + " again");
+    }
+}
+
+// Only a backup swapped out in step 3 makes a spare unsafe, and step 3 needs everything handed over
+// before it on the disk, which makes any earlier such spare safe: one of the two is always usable.
+FilePreferencesStore::Spare& FilePreferencesStore::UsableSpare() {
+    return _flusher.Flushed() >= _spares[0].safeOnceFlushed ? _spares[0] : _spares[1];
+}
+
+// A main file that is not as this store left it (written to or replaced by something else) is
+// read again: a damaged one is moved aside, never kept as the backup over a good one, and a good
+// one is flushed here before it becomes the backup. Waiting for the flusher first keeps the
+// promise of UsableSpare for this rare case.
+FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepPreviousAsBackup) {
+    struct stat status {};
+    if (::lstat(_mainFile.c_str(), &status) != 0) {
+        return Previous::None;
+    }
+    if (!keepPreviousAsBackup) {
+        return Previous::Dropped;
+    }
+    if (_main && IdentityOf(status) == _main->identity) {
+        return _flusher.Flushed() >= _main->generation ? Previous::KeptAsBackup : Previous::Replaced;
+    }
+    _flusher.Wait();
+    const PreferencesReading current = ReadPreferencesFile(_mainFile);
+    SetAside(_log, _mainFile, current);
+    if (current.outcome != Outcome::Good) {
+        return Previous::Dropped;  // set aside already, or, where even that failed, not kept
+    }
+    return SyncNow(_disk.sync, current.file, FolderOf(_mainFile)) ? Previous::KeptAsBackup
+                                                                  : Previous::Replaced;
+}
+
+// Steps 2 and 3. Returns why the new file could not take the main name, or nothing once it has;
+// a backup that cannot be kept after that is reported, but the save stands.
+std::optional<std::string> FilePreferencesStore::PutInPlace(Spare& spare, Previous previous,
+                                                            std::uint64_t generation) {
+    if (previous == Previous::None || previous == Previous::Dropped) {
+        return MoveFile(spare.file, _mainFile);
+    }
+    const SwapOutcome placed = Swap(spare.file, _mainFile);
+    if (placed == SwapOutcome::Failed) {
+        return "cannot put " + Quoted(spare.file) + " in place of " + Quoted(_mainFile) + ": " + ErrnoText();
+    }
+    if (placed == SwapOutcome::Unsupported) {
+        return previous == Previous::KeptAsBackup ? KeepAsBackupByRenaming(spare)
+                                                  : MoveFile(spare.file, _mainFile);
+    }
+    if (previous != Previous::KeptAsBackup) {
+        return std::nullopt;
+    }
+    if (Swap(spare.file, _backupFile) == SwapOutcome::Swapped) {
+        spare.safeOnceFlushed = generation;
+    } else if (const auto failure = errno == ENOENT ? MoveFile(spare.file, _backupFile) : ErrnoText()) {
+        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but could not keep the previous file as " +
+                  Quoted(_backupFile) + ": " + *failure);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FilePreferencesStore::KeepAsBackupByRenaming(const Spare& spare) {
+    if (::rename(_mainFile.c_str(), _backupFile.c_str()) != 0) {
+        return "cannot keep " + Quoted(_mainFile) + " as the backup: " + ErrnoText();
+    }
+    return MoveFile(spare.file, _mainFile);
+}
+
+std::optional<std::string> FilePreferencesStore::MoveFile(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return "cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " + ErrnoText();
+    }
+    return std::nullopt;
+}
+
+FilePreferencesStore::SwapOutcome FilePreferencesStore::Swap(const fs::path& first, const fs::path& second) {
+    if (!_canSwap) {
+        return SwapOutcome::Unsupported;
+    }
+    if (_disk.exchange(first.c_str(), second.c_str()) == 0) {
+        return SwapOutcome::Swapped;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        _canSwap = false;
+        return SwapOutcome::Unsupported;
+    }
+    return SwapOutcome::Failed;
+}
+
+void FilePreferencesStore::RemoveSpares() {
+    for (Spare& spare : _spares) {
+        ::unlink(spare.file.c_str());
+        spare.safeOnceFlushed = 0;
     }
 }
 
@@ -383,8 +424,21 @@ void FilePreferencesStore::SaveFailed(const std::string& reason) {
         return;
     }
     _saveFailing = true;
-    _log.Warn("preferences: could not save " + Quoted(_mainFile) + " (" + reason +
-              "); the last good file is kept");
+    _log.Warn("preferences: could not save " + Quoted(_mainFile) + " (" + reason + ")" +
+              (_hasGoodFile ? "; the last good file is kept"
+                            : "; there is no earlier save to fall back on, so the values are kept in "
+                              "memory only until a save works"));
+}
+
+// The flusher cannot log (the log belongs to the caller's thread), so its outcome is reported
+// here, once when flushing starts to fail.
+void FilePreferencesStore::ReportFlushing() {
+    const std::optional<std::string> failure = _flusher.LastFailure();
+    if (failure && !_flushFailing) {
+        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but " + *failure +
+                  "; a power loss could take the newest values");
+    }
+    _flushFailing = failure.has_value();
 }
 
 }  // namespace th

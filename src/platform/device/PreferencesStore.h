@@ -15,10 +15,15 @@ public:
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     // Writes the values to lasting storage. A failure is logged and keeps the last good copy.
     virtual void Save() = 0;
+    // Removes every value, and saves at once.
     virtual void DeleteAll() = 0;
+    // Returns once everything saved so far would survive a power loss, not only a crash.
+    virtual void Flush() {}
 };
 
-// Test double: values in memory; counts saves so tests can see a write was followed by one.
+// Values in memory only: the test double (it counts saves, so tests can see a write was followed by
+// one), and the store of a run with saving turned off. Its DeleteAll saves at once, as the file
+// store's does.
 class MemoryPreferencesStore final : public PreferencesStore {
 public:
     bool HasKey(const std::string& key) const override { return _values.count(key) != 0; }
@@ -28,7 +33,10 @@ public:
         _saved = _values;
         ++_saveCount;
     }
-    void DeleteAll() override { _values.clear(); }
+    void DeleteAll() override {
+        _values.clear();
+        Save();
+    }
 
     const std::map<std::string, std::int32_t>& Values() const { return _values; }
     // The values as of the last Save().

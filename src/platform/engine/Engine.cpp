@@ -5,6 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Report.h"
+#include "platform/device/AdSdk.h"
+#include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +25,7 @@ Engine::Engine(DeviceServices services, std::uint64_t seed)
       _physics(std::make_unique<PhysicsWorld>()),
       _navigation(std::make_unique<NavigationWorld>(*this)) {
     RegisterPlatformComponents(_componentTypes);
+    _services.ads->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -31,6 +34,7 @@ Engine::~Engine() {
     }
     RemovePending();
     SetTemplates({});
+    _services.ads->Detach();
 }
 
 // ---- Scenes ----
@@ -107,6 +111,9 @@ void Engine::ReloadIfRequested() {
         return;
     }
     std::string name = std::exchange(_requestedScene, {});
+    // A reload happens behind a fade, so it is a good moment to wait for the saves to reach the
+    // disk: the progress of the play-through just ended then survives a power loss as well.
+    Prefs().Flush();
     std::string error;
     bool loaded;
     if (name == ActiveSceneName() && !_activeSceneText.empty()) {
@@ -130,6 +137,8 @@ void Engine::Step(float unscaledDelta) {
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
     _clock.BeginFrame(unscaledDelta);
     _input.Sample();
+    // Step 2: the ad SDK queues what has come due by now, then every queued notification goes out.
+    _services.ads->BeginFrame();
     std::vector<std::function<void()>> notifications;
     notifications.swap(_notifications);
     for (auto& notify : notifications) {

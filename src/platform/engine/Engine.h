@@ -23,6 +23,7 @@
 namespace th {
 
 class AnalyticsSdk;
+class AdSdk;
 class Component;
 class Haptics;
 class NavigationWorld;
@@ -36,6 +37,7 @@ struct DeviceServices {
     th::Haptics* haptics = nullptr;
     ScreenCapture* capture = nullptr;
     AnalyticsSdk* analytics = nullptr;
+    AdSdk* ads = nullptr;
 };
 
 // One running game world: its objects, frame loop, time, sequences, physics and navigation.
@@ -88,6 +90,7 @@ public:
     th::Haptics& Haptics() override { return *_services.haptics; }
     ScreenCapture& Capture() override { return *_services.capture; }
     AnalyticsSdk& Analytics() override { return *_services.analytics; }
+    AdSdk& Ads() override { return *_services.ads; }
     SequenceScheduler& Sequences() override { return _sequences; }
     const ObjectRegistry& Registry() const override { return _registry; }
     SceneEnvironment& Environment() override { return _environment; }

@@ -21,7 +21,7 @@ float Canvas::ScaleFactor() const {
     }
     const ScreenInfo& screen = World().Screen();
     const float scale =
-        std::min(screen.width / _referenceResolution.x, screen.height / _referenceResolution.y);
+        std::min(screen.width / _referenceResolution.x, screen.InterfaceHeight() / _referenceResolution.y);
     // A minimised window reports no size; keep the layout finite rather than divide by zero.
     return scale > 0 ? scale : 1;
 }
@@ -34,7 +34,7 @@ Rect Canvas::ReferenceRect() const {
     const float scale = ScaleFactor();
     return {{0, 0},
             {std::max(screen.width / scale, _referenceResolution.x),
-             std::max(screen.height / scale, _referenceResolution.y)}};
+             std::max(screen.InterfaceHeight() / scale, _referenceResolution.y)}};
 }
 
 Vec3 Canvas::WorldPosition() const {

@@ -19,10 +19,11 @@ public:
     SceneObject* Follow() const { return _follow.Get(); }
     Vec3 WorldOffset() const { return _worldOffset; }
     float WorldScale() const { return _worldScale; }
-    // Screen pixels per reference pixel for a screen canvas on the engine's screen.
+    // Screen pixels per reference pixel for a screen canvas on the engine's screen (the part of
+    // it above the ad banner).
     float ScaleFactor() const;
     // The canvas's rectangle in reference pixels: (0,0) .. reference resolution, widened on
-    // the long side so it fills the screen.
+    // the long side so it fills the screen above the banner.
     Rect ReferenceRect() const;
     // The world point the canvas stands at (world canvases).
     Vec3 WorldPosition() const;

@@ -24,7 +24,7 @@ Rect ParentRect(const Widget& widget) {
         }
     }
     const ScreenInfo& screen = widget.World().Screen();
-    return {{0, 0}, {screen.width, screen.height}};
+    return {{0, 0}, {screen.width, screen.InterfaceHeight()}};
 }
 
 }  // namespace

@@ -1,25 +1,39 @@
 #include "platform/device/FilePreferencesStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/DebugLog.h"
+#include "platform/device/FileDescriptor.h"
 
 namespace th {
 namespace {
@@ -64,6 +78,11 @@ bool HasLineWith(const DebugLog& log, std::initializer_list<std::string_view> fr
         }
     }
     return false;
+}
+
+long LinesWith(const DebugLog& log, std::string_view fragment) {
+    return std::count_if(log.Lines().begin(), log.Lines().end(),
+                         [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
 }
 
 std::string LogText(const DebugLog& log) {
@@ -167,13 +186,15 @@ TEST_F(FilePreferencesStoreTest, SaveInterruptedBeforeTheRenameKeepsThePreviousF
     const std::string previous = ReadText(Main());
     WriteText(Temp(), "{\"version\":1,\"values\":{\"Level\":9");  // the new file, cut off mid-write
 
-    FilePreferencesStore reloaded(_folder, _log);
-    EXPECT_EQ(reloaded.GetInt("Level"), 4);
-    EXPECT_EQ(ReadText(Main()), previous);
-    EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
+    {
+        FilePreferencesStore reloaded(_folder, _log);
+        EXPECT_EQ(reloaded.GetInt("Level"), 4);
+        EXPECT_EQ(ReadText(Main()), previous);
+        EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
 
-    reloaded.SetInt("Level", 6);
-    reloaded.Save();
+        reloaded.SetInt("Level", 6);
+        reloaded.Save();
+    }
     EXPECT_FALSE(fs::exists(Temp()));
     EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), 6);
 }
@@ -301,6 +322,134 @@ TEST_F(FilePreferencesStoreTest, DamagedMainFileNeverReplacesAGoodBackup) {
 }
 
 // Both obstacles work for root too, unlike taking away the folder's write permission.
+// Whatever is put in the place of one of the store's files that is not a file (a named pipe would
+// block a plain open for ever, a directory would fail every save) is moved aside once, and the
+// store goes on with the files it has.
+TEST_F(FilePreferencesStoreTest, AnythingButAFileAtOneOfTheNamesIsMovedAsideOnce) {
+    enum class Thing { Pipe, LinkToPipe, Directory };
+    enum class Name { Main, Backup, Temp };
+    struct Case {
+        const char* name;
+        Thing thing;
+        Name at;
+        bool goodFileBeside;  // the other of main and backup holds {"Gold":7}
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pipe at the main name", Thing::Pipe, Name::Main, true, "a named pipe"},
+        {"link to a pipe at the main name", Thing::LinkToPipe, Name::Main, true, "a named pipe"},
+        {"pipe at the backup name, no main file", Thing::Pipe, Name::Backup, false, "a named pipe"},
+        {"link to a pipe at the backup name", Thing::LinkToPipe, Name::Backup, true, "a symbolic link"},
+        {"directory at the backup name", Thing::Directory, Name::Backup, true, "a directory"},
+        {"directory at the temporary name", Thing::Directory, Name::Temp, true, "a directory"},
+        {"pipe at the temporary name", Thing::Pipe, Name::Temp, true, "a named pipe"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetFolder();
+        _log.Clear();
+        const fs::path place = row.at == Name::Main ? Main() : row.at == Name::Backup ? Backup() : Temp();
+        const fs::path pipe = row.thing == Thing::LinkToPipe ? _folder / "elsewhere" : place;
+        if (row.thing == Thing::Directory) {
+            fs::create_directories(place / "contents");
+        } else {
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        }
+        if (row.thing == Thing::LinkToPipe) {
+            fs::create_symlink(pipe, place);
+        }
+        if (row.goodFileBeside) {
+            WriteText(row.at == Name::Main ? Backup() : Main(), FileWith("{\"Gold\":7}"));
+        }
+
+        // Loaded and saved twice (the second save keeps the first as the backup) on a thread of its
+        // own, so a store that blocks fails this test instead of hanging it.
+        auto run = std::async(std::launch::async, [this] {
+            FilePreferencesStore store(_folder, _log);
+            store.SetInt("Level", 4);
+            store.Save();
+            store.Flush();
+            store.Save();
+            return store.GetInt("Gold", -1);
+        });
+        if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            FileDescriptor release(::open(pipe.c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked open go on
+            run.wait();
+            ADD_FAILURE() << "the store blocked on the pipe";
+            continue;
+        }
+        EXPECT_EQ(run.get(), row.goodFileBeside ? 7 : -1);
+
+        const std::vector<fs::path> aside =
+            FilesStartingWith(_folder, place.filename().string() + ".unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << LogText(_log);
+        const fs::file_status kept = fs::symlink_status(aside[0]);
+        EXPECT_EQ(kept.type(), row.thing == Thing::Pipe        ? fs::file_type::fifo
+                               : row.thing == Thing::Directory ? fs::file_type::directory
+                                                               : fs::file_type::symlink);
+        EXPECT_TRUE(row.thing != Thing::Directory || fs::exists(aside[0] / "contents"));
+        EXPECT_TRUE(
+            HasLineWith(_log, {"warning: ", place.string(), row.says, "moved it aside", aside[0].string()}))
+            << LogText(_log);
+        EXPECT_EQ(LinesWith(_log, "moved it aside"), 1) << LogText(_log);
+        EXPECT_FALSE(HasLineWith(_log, {"could not save"})) << LogText(_log);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Backup())));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Temp())));
+
+        _log.Clear();
+        FilePreferencesStore reloaded(_folder, _log);
+        EXPECT_EQ(reloaded.GetInt("Level"), 4);
+        EXPECT_EQ(reloaded.GetInt("Gold", -1), row.goodFileBeside ? 7 : -1);
+        EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
+    }
+}
+
+// A player who keeps the save in a synced folder links it from the data folder; saves go through
+// the link to its target, the link stays, and the backup and temporary file sit beside the target.
+TEST_F(FilePreferencesStoreTest, ALinkedMainFileIsSavedThroughToItsTarget) {
+    struct Case {
+        const char* name;
+        bool targetExists;
+        bool relativeLink;
+    };
+    const Case cases[] = {
+        {"relative link to a saved file", true, true},
+        {"absolute link to a file not made yet", false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetFolder();
+        _log.Clear();
+        const fs::path synced = _folder / "synced";
+        const fs::path target = synced / "progress.json";
+        fs::create_directories(synced);
+        if (row.targetExists) {
+            WriteText(target, FileWith("{\"Gold\":7}"));
+        }
+        const fs::path link = row.relativeLink ? fs::path("synced/progress.json") : target;
+        fs::create_symlink(link, Main());
+        {
+            FilePreferencesStore store(_folder, _log);
+            EXPECT_EQ(store.GetInt("Gold", -1), row.targetExists ? 7 : -1);
+            store.SetInt("Level", 4);
+            store.Save();
+            store.Flush();
+            store.SetInt("Level", 5);
+            store.Save();
+        }
+        EXPECT_TRUE(fs::is_symlink(Main()));
+        EXPECT_EQ(fs::read_symlink(Main()), link);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target.string() + ".bak")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Backup())));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Temp())));
+        EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
+
+        fs::remove(Main());
+        fs::rename(target, Main());  // the target alone holds the values
+        EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), 5);
+    }
+}
+
 TEST_F(FilePreferencesStoreTest, FailedSaveIsLoggedOnceAndKeepsTheLastGoodFile) {
     struct Obstacle {
         const char* name;
@@ -364,6 +513,317 @@ TEST_F(FilePreferencesStoreTest, KeyThatIsNotUtf8IsRefusedAndOthersStillSave) {
 
     store.Save();
     EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), 4);
+}
+
+TEST_F(FilePreferencesStoreTest, AFailedSaveSaysWhetherAGoodFileIsKept) {
+    struct Case {
+        const char* name;
+        bool savedBefore;
+        const char* says;
+        const char* neverSays;
+    };
+    const Case cases[] = {
+        {"a good file from before", true, "the last good file is kept", "no earlier save"},
+        {"nothing saved yet", false, "no earlier save to fall back on", "the last good file is kept"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetFolder();
+        _log.Clear();
+        FilePreferencesStore store(_folder, _log);
+        if (row.savedBefore) {
+            store.SetInt("Level", 4);
+            store.Save();
+        }
+        const FileSizeLimit full(16);
+        store.SetInt("Level", 5);
+        store.Save();
+        ASSERT_EQ(_log.Lines().size(), 1u) << LogText(_log);
+        EXPECT_TRUE(HasLineWith(_log, {"could not save", row.says})) << LogText(_log);
+        EXPECT_FALSE(HasLineWith(_log, {row.neverSays})) << LogText(_log);
+    }
+}
+
+TEST_F(FilePreferencesStoreTest, DeleteAllLeavesNoBackupThatHoldsTheDeletedKeys) {
+    {
+        FilePreferencesStore store(_folder, _log);
+        store.SetInt("Level", 4);
+        store.SetInt("Gold", 10);
+        store.Save();
+        store.Flush();
+        store.Save();  // the first file, now on the disk, becomes the backup
+        ASSERT_TRUE(fs::exists(Backup()));
+
+        store.DeleteAll();
+        store.SetInt("Tutorial", 1);
+        store.Save();
+    }
+    WriteText(Main(), "damaged after the game ended");
+
+    FilePreferencesStore reloaded(_folder, _log);
+    EXPECT_FALSE(reloaded.HasKey("Level"));
+    EXPECT_FALSE(reloaded.HasKey("Gold"));
+}
+
+// Holds back every flush while closed, so a test can look at the store while a file is written but
+// not yet on the disk. Counts the flushes that went through.
+class FlushGate {
+public:
+    FileFlusher::Sync Sync() {
+        return [this](int) {
+            std::unique_lock lock(_mutex);
+            ++_held;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _open; });
+            --_held;
+            ++_passed;
+            return 0;
+        };
+    }
+    void WaitUntilAFlushIsHeld() {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return _held > 0; });
+    }
+    void Open() { SetOpen(true); }
+    void Close() { SetOpen(false); }
+    int Passed() {
+        const std::lock_guard lock(_mutex);
+        return _passed;
+    }
+
+private:
+    void SetOpen(bool open) {
+        const std::lock_guard lock(_mutex);
+        _open = open;
+        _changed.notify_all();
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _open = false;
+    int _held = 0;
+    int _passed = 0;
+};
+
+// The store on a file system that cannot swap two names in one step (FAT, NFS), or on one that
+// can, with the flushes done by `sync`.
+PreferencesDisk Disk(bool canSwap, FileFlusher::Sync sync = ::fsync) {
+    PreferencesDisk disk{.sync = std::move(sync)};
+    if (!canSwap) {
+        disk.exchange = [](const char*, const char*) {
+            errno = EINVAL;
+            return -1;
+        };
+    }
+    return disk;
+}
+
+// For stores that only look: kills are what is tested here, not power losses, and waiting for the
+// disk would only slow the test down.
+const FileFlusher::Sync kNoFlush = [](int) { return 0; };
+
+// The level held by a preferences file anywhere, read as the store would read it.
+std::int32_t LevelIn(const fs::path& file, const fs::path& scratch) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    fs::copy_file(file, scratch / "preferences.json");
+    DebugLog log;
+    return FilePreferencesStore(scratch, log).GetInt("Level", -1);
+}
+
+TEST_F(FilePreferencesStoreTest, AFileBecomesTheBackupOnlyOnceItIsOnTheDisk) {
+    for (const bool canSwap : {true, false}) {
+        SCOPED_TRACE(canSwap ? "names swapped in one step" : "names changed by renaming");
+        ResetFolder();
+        _log.Clear();
+        {
+            FilePreferencesStore store(_folder, _log);
+            store.SetInt("Level", 1);
+            store.Save();
+        }
+        FlushGate gate;
+        FilePreferencesStore store(_folder, _log, Disk(canSwap, gate.Sync()));
+        gate.WaitUntilAFlushIsHeld();  // the file found at start, which a killed run may have left unflushed
+
+        // Neither the file found at start nor the one that replaces it is on the disk yet, so a power
+        // loss now could take both: neither may become the backup.
+        store.SetInt("Level", 2);
+        store.Save();
+        store.SetInt("Level", 3);
+        store.Save();
+        EXPECT_FALSE(fs::exists(Backup()));
+        EXPECT_EQ(LevelIn(Main(), _folder / "scratch"), 3);  // in place all the same
+
+        gate.Open();
+        store.Flush();
+        // The file found at start and level 3, each with its folder; level 2 had been replaced before
+        // its turn came, so it was never flushed.
+        EXPECT_EQ(gate.Passed(), 4);
+
+        store.SetInt("Level", 4);
+        store.Save();
+        EXPECT_EQ(LevelIn(Backup(), _folder / "scratch"), 3);
+        EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
+    }
+}
+
+// Swapped out of the backup's name, the old backup may still come back under it after a power
+// loss, until the folder is on the disk again: it must not be written over before.
+TEST_F(FilePreferencesStoreTest, ASwappedOutBackupIsNotWrittenOverUntilTheSwapIsOnTheDisk) {
+    FlushGate gate;
+    gate.Open();
+    FilePreferencesStore store(_folder, _log, Disk(true, gate.Sync()));
+    for (const int level : {1, 2}) {
+        store.SetInt("Level", level);
+        store.Save();
+        store.Flush();
+    }
+    ASSERT_EQ(LevelIn(Backup(), _folder / "scratch"), 1);
+
+    gate.Close();
+    store.SetInt("Level", 3);
+    store.Save();  // level 2 becomes the backup; level 1, the old backup, a spare
+    store.SetInt("Level", 4);
+    store.Save();
+    store.SetInt("Level", 5);
+    store.Save();
+    EXPECT_EQ(LevelIn(Backup(), _folder / "scratch"), 2);
+    EXPECT_EQ(LevelIn(Temp(), _folder / "scratch"), 1);
+    EXPECT_EQ(LevelIn(Main(), _folder / "scratch"), 5);
+    gate.Open();
+}
+
+TEST_F(FilePreferencesStoreTest, AFlushThatFailsIsReportedOnceAndItsFileNeverBecomesTheBackup) {
+    const FileFlusher::Sync failing = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    {
+        FilePreferencesStore store(_folder, _log, Disk(true, failing));
+        for (const int level : {1, 2, 3}) {
+            store.SetInt("Level", level);
+            store.Save();
+            store.Flush();
+        }
+    }
+    EXPECT_FALSE(fs::exists(Backup()));
+    EXPECT_EQ(LinesWith(_log, "power loss"), 1) << LogText(_log);
+    EXPECT_TRUE(
+        HasLineWith(_log, {"warning: ", "saved", Main().string(), "cannot flush", "Input/output error"}))
+        << LogText(_log);
+    EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), 3);
+}
+
+// One saved state of the kill test: every key follows from the counter, so a file that mixed two
+// saves would show.
+void WriteState(PreferencesStore& store, std::int32_t counter) {
+    store.SetInt("Counter", counter);
+    store.SetInt("Twice", 2 * counter);
+    store.SetInt("Negated", -counter);
+}
+
+// The child of the kill test: saves a rising counter until it is killed, and after every Save
+// that returned writes the counter to `report`.
+[[noreturn]] void SaveUntilKilled(const fs::path& folder, bool canSwap, int report) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that failed half-way
+    DebugLog log;
+    FilePreferencesStore store(folder, log, Disk(canSwap));
+    for (std::int32_t counter = store.GetInt("Counter") + 1;; ++counter) {
+        WriteState(store, counter);
+        store.Save();
+        if (::write(report, &counter, sizeof counter) != sizeof counter) {
+            ::_exit(1);
+        }
+    }
+}
+
+// The counters the child reported, in order: all of them once it is gone, or, with `first`, the
+// first one (none if ten seconds pass without one, which fails the test rather than hang it).
+std::vector<std::int32_t> ReadReports(int fd, bool first = false) {
+    std::vector<std::int32_t> reports;
+    pollfd ready{fd, POLLIN, 0};
+    std::int32_t counter = 0;
+    while ((!first || ::poll(&ready, 1, 10000) == 1) &&
+           ::read(fd, &counter, sizeof counter) == sizeof counter) {
+        reports.push_back(counter);
+        if (first) {
+            break;
+        }
+    }
+    return reports;
+}
+
+// A process that saves is killed at random moments, hundreds of times: mostly while it saves, now
+// and then while it starts. After each kill a new store must find a whole state: the last one Save
+// returned, or the one being saved at the kill; never a torn file, never a warning but the one for
+// reading the backup, never the defaults once a save had returned.
+TEST_F(FilePreferencesStoreTest, KilledWhileSavingItLeavesTheLastSavedStateOrTheNext) {
+    constexpr int kKills = 150;  // on each kind of file system
+    constexpr int kKillsWhileStarting = 8;  // one in this many
+    constexpr int kLongestWaitMicroseconds = 2000;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> wait(0, kLongestWaitMicroseconds);
+
+    for (const bool canSwap : {true, false}) {
+        SCOPED_TRACE(canSwap ? "names swapped in one step" : "names changed by renaming");
+        ResetFolder();
+        std::int32_t known = 0;  // the state on disk before this round (0: nothing saved yet)
+        int killedAfterSaving = 0;
+        int killedWithASaveUnreported = 0;
+        int readFromTheBackup = 0;
+
+        for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+            int pipe[2];
+            ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipe[0]);
+                SaveUntilKilled(_folder, canSwap, pipe[1]);
+            }
+            ::close(pipe[1]);
+            std::vector<std::int32_t> reports;
+            if (kill % kKillsWhileStarting != 0) {
+                reports = ReadReports(pipe[0], true);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+            const std::vector<std::int32_t> rest = ReadReports(pipe[0]);
+            reports.insert(reports.end(), rest.begin(), rest.end());
+            ::close(pipe[0]);
+            ASSERT_TRUE(kill % kKillsWhileStarting == 0 || !reports.empty()) << "the child never saved";
+
+            SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(reports.size()) +
+                         " saves");
+            const std::int32_t lastSaved = reports.empty() ? known : reports.back();
+            DebugLog log;
+            const FilePreferencesStore store(_folder, log, Disk(canSwap, kNoFlush));
+            if (lastSaved == 0 && !store.HasKey("Counter")) {
+                EXPECT_TRUE(log.Lines().empty()) << LogText(log);
+                continue;
+            }
+            ASSERT_TRUE(store.HasKey("Counter")) << LogText(log);
+            const std::int32_t found = store.GetInt("Counter");
+            EXPECT_TRUE(found == lastSaved || found == lastSaved + 1) << found << " after " << lastSaved;
+            EXPECT_EQ(store.GetInt("Twice"), 2 * found);
+            EXPECT_EQ(store.GetInt("Negated"), -found);
+            const bool fromBackup = log.Lines().size() == 1 && HasLineWith(log, {"from the backup"});
+            EXPECT_TRUE(log.Lines().empty() || fromBackup) << LogText(log);
+
+            killedAfterSaving += reports.empty() ? 0 : 1;
+            killedWithASaveUnreported += found == lastSaved + 1 ? 1 : 0;
+            readFromTheBackup += fromBackup ? 1 : 0;
+            known = found;
+        }
+        std::printf(
+            "%s: %d kills, %d after a save had returned, %d with a save done but not yet "
+            "reported, %d read back from the backup; %d states saved in all\n",
+            canSwap ? "swapping" : "renaming", kKills, killedAfterSaving, killedWithASaveUnreported,
+            readFromTheBackup, known);
+    }
 }
 
 TEST_F(FilePreferencesStoreTest, DeleteAllEmptiesTheStoreAndTheFile) {

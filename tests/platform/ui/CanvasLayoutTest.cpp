@@ -25,6 +25,7 @@ TEST(CanvasLayout, AnchorPivotAndOffsetPlaceWidgetsOnScreensOfAnyShape) {
     struct Case {
         const char* name;
         Vec2 screen;
+        float bannerHeight;
         float scale;
         Rect badge, icon, bar;  // screen pixels
     };
@@ -32,6 +33,16 @@ TEST(CanvasLayout, AnchorPivotAndOffsetPlaceWidgetsOnScreensOfAnyShape) {
         // The reference shape at half size: everything simply halves.
         {"portrait 540x960",
          {540, 960},
+         0,
+         0.5f,
+         {{430, 905}, {530, 955}},
+         {{435, 910}, {460, 935}},
+         {{170, 0}, {370, 20}}},
+        // The interface keeps above the ad banner: over a banner 75 pixels tall it is the
+        // 540x960 layout, its bottom-right badge clear of the strip.
+        {"portrait 540x960 over a banner",
+         {540, 1035},
+         75,
          0.5f,
          {{430, 905}, {530, 955}},
          {{435, 910}, {460, 935}},
@@ -39,6 +50,7 @@ TEST(CanvasLayout, AnchorPivotAndOffsetPlaceWidgetsOnScreensOfAnyShape) {
         // A square screen fits the height; the canvas widens to 1920 reference pixels.
         {"square 1080x1080",
          {1080, 1080},
+         0,
          0.5625f,
          {{956.25f, 1018.125f}, {1068.75f, 1074.375f}},
          {{961.875f, 1023.75f}, {990, 1051.875f}},
@@ -49,6 +61,7 @@ TEST(CanvasLayout, AnchorPivotAndOffsetPlaceWidgetsOnScreensOfAnyShape) {
         TestEngine t;
         t.engine.Screen().width = c.screen.x;
         t.engine.Screen().height = c.screen.y;
+        t.engine.Screen().bottomInset = c.bannerHeight;
         t.Load(kScene);
         EXPECT_FLOAT_EQ(t.Get<Canvas>("Ui").ScaleFactor(), c.scale);
         const std::pair<const char*, Rect> widgets[] = {{"Badge", c.badge}, {"Icon", c.icon}, {"Bar", c.bar}};
