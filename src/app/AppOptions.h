@@ -8,6 +8,10 @@
 
 namespace th {
 
+// The longest run, and the last frame a script may name: beyond it a number is a typo, frame
+// counts stay exact in a double, and a drag's end frame cannot overflow.
+constexpr std::uint64_t kMaxRunFrames = 1'000'000'000'000ULL;
+
 // What the command line asked for; shared by both front ends.
 struct AppOptions {
     bool headless = false;

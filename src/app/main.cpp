@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <string>
@@ -31,16 +32,19 @@ bool ReadFinite(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && std::isfinite(value);
 }
 
-// CLI11's own range check reports a bad count as "not in range 0 to 1.79e308"; this says what is wanted.
-const CLI::Validator kWholeNonNegative(
-    [](std::string& text) {
-        std::uint64_t value = 0;
-        auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return problem == std::errc() && end == text.data() + text.size()
-                   ? std::string()
-                   : "must be a whole number of at least 0";
-    },
-    "WHOLE>=0");
+// A whole number from 0 to `largest`. CLI11's own range check would report a bad count as
+// "not in range 0 to 1.79e308", and a number past the type's end would not be refused at all.
+CLI::Validator WholeUpTo(std::uint64_t largest) {
+    return CLI::Validator(
+        [largest](std::string& text) {
+            std::uint64_t value = 0;
+            auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+            return problem == std::errc() && end == text.data() + text.size() && value <= largest
+                       ? std::string()
+                       : "must be a whole number from 0 to " + std::to_string(largest);
+        },
+        "WHOLE>=0");
+}
 
 const CLI::Validator kFiniteNonNegative(
     [](std::string& text) {
@@ -129,12 +133,13 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_option("--scene", options.scenePath, "Scene file to play (default: the shipped scene)");
     CLI::Option* frames =
         app.add_option("--frames", options.frames, "Stop after N frames (default: run until stopped)")
-            ->check(kWholeNonNegative);
+            ->check(WholeUpTo(th::kMaxRunFrames));
     CLI::Option* seconds = app.add_option("--seconds", options.seconds,
                                           "Stop after T seconds of simulated time (frames times the step)")
                                ->check(kFiniteNonNegative);
     frames->excludes(seconds);
-    app.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(kWholeNonNegative);
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers")
+        ->check(WholeUpTo(std::numeric_limits<std::uint64_t>::max()));
     app.add_option(
         "--data-dir", options.dataDir,
         "Folder for saved progress (default: $XDG_DATA_HOME/timberhold or ~/.local/share/timberhold)");

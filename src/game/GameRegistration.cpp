@@ -23,8 +23,13 @@
 #include "game/flow/GameVariables.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/forest/AddResLog.h"
 #include "game/forest/DestroyInTime.h"
 #include "game/forest/DestroyWithChance.h"
+#include "game/forest/GoldMoney.h"
+#include "game/forest/Tree.h"
+#include "game/forest/Trunk.h"
+#include "game/forest/Wood.h"
 #include "game/services/AdsModule.h"
 #include "game/services/StatModule.h"
 #include "game/ui/ArmyDefeatWatcher.h"
@@ -64,6 +69,11 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<StoneBullet>("StoneBullet");
     registry.Register<DestroyInTime>("DestroyInTime");
     registry.Register<DestroyWithChance>("DestroyWithChance");
+    registry.Register<Tree>("Tree");
+    registry.Register<Trunk>("Trunk");
+    registry.Register<Wood>("Wood");
+    registry.Register<GoldMoney>("GoldMoney");
+    registry.Register<AddResLog>("AddResLog");
     registry.Register<GameController>("GameController");
     registry.Register<GameVariables>("GameVariables");
     registry.Register<Level>("Level");

@@ -3,6 +3,7 @@
 #include "game/base/BaseReport.h"
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
+#include "game/forest/ForestReport.h"
 #include "game/ui/InterfaceReport.h"
 #include "platform/core/Report.h"
 
@@ -13,6 +14,7 @@ void ReportGame(World& world, Report& out) {
     ReportFlow(world, out);
     ReportCharacters(world, out);
     ReportBase(world, out);
+    ReportForest(world, out);
     ReportInterface(world, out);
 }
 

@@ -85,6 +85,7 @@ TEST_F(CommandLineTest, RunsTheSceneForTheFramesOrSecondsAskedOnAFixedStep) {
         {"--seconds 1 --dump-interval 0.5", 3, R"({"frame":60,"time":1.0,"gameTime":1.0,)"},
         {"--seconds 1 --step 0.1 --dump-interval 0.5", 3, R"({"frame":10,"time":1.0,"gameTime":1.0,)"},
         {"--frames 20 --dump-interval 1e-30", 21, R"({"frame":20,"time":0.333,"gameTime":0.333,)"},
+        {"--frames 20 --dump-interval 1e-13", 21, R"({"frame":20,"time":0.333,"gameTime":0.333,)"},
     };
     for (const LimitCase& row : cases) {
         SCOPED_TRACE(row.args);
@@ -124,6 +125,43 @@ TEST_F(CommandLineTest, TheAdNetworksFaultsAreSetOnTheCommandLineOfAHeadlessRun)
     EXPECT_EQ(run.err, "") << "the shipped ad deployment is valid";
 }
 
+// Intervals and steps whose ratio no frame counter holds: the run does what it was asked and
+// ends (a hang shows as the guard's kill, and no lines).
+TEST_F(CommandLineTest, DumpIntervalsFarBeyondTheStepWriteTheFirstLineAndFinish) {
+    const char* cases[] = {
+        "--frames 3 --dump-interval 1e18",
+        "--frames 3 --step 1e-20",
+        "--frames 3 --step 1e-20 --dump-interval 3e38",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        Outcome run = Timberhold(kHeadless + std::string(args), "timeout -s KILL 60");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+        EXPECT_THAT(run.out, StartsWith(R"({"frame":0,)"));
+    }
+}
+
+// A scene or a script that arrives through a pipe reads as the file would.
+TEST_F(CommandLineTest, SceneAndScriptReadFromAPipe) {
+    Write("script.json", R"({ "events": [ { "frame": 1, "type": "key", "key": "Space" } ] })");
+    struct Piped {
+        const char* args;
+        const char* pipe;
+    };
+    const Piped cases[] = {
+        {"--scene /dev/stdin", "cat scene.json |"},
+        {"--scene scene.json --script /dev/stdin", "cat script.json |"},
+    };
+    for (const auto& [args, pipe] : cases) {
+        SCOPED_TRACE(args);
+        Outcome run =
+            Timberhold("--headless --frames 2 --data-dir data --dump-state " + std::string(args), pipe);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.out, AllOf(StartsWith(R"({"frame":0,)"), HasSubstr("Hero")));
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionExitCleanly) {
     Outcome help = Timberhold("--help");
     EXPECT_EQ(help.exitCode, 0);
@@ -147,7 +185,11 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
         {"--headless --seconds nan", "--seconds: must be a number"},
         {"--headless --step 0", "--step: must be a number above 0"},
         {"--headless --frames 3 --seconds 1", "--frames excludes --seconds"},
-        {"--headless --seconds 1e300", "the run is too long for the step"},
+        {"--headless --seconds 1e300", "the run is too long for the step (more than 1000000000000 frames)"},
+        {"--headless --frames 1000000000001", "--frames: must be a whole number from 0 to 1000000000000"},
+        {"--headless --frames 18446744073709551616",
+         "--frames: must be a whole number from 0 to 1000000000000"},
+        {"--seed 18446744073709551616", "--seed: must be a whole number from 0 to 18446744073709551615"},
         {"--size 540", "expected WIDTHxHEIGHT"},
         {"--headless --screenshot shot.png", "--headless excludes --screenshot"},
         {"--dump-interval 2", "--dump-interval requires --dump-state"},
@@ -160,7 +202,8 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
     };
     for (const BadCommandLine& row : cases) {
         SCOPED_TRACE(row.args);
-        Outcome run = Timberhold(row.args);
+        // Some of these would play for days if they were let through.
+        Outcome run = Timberhold(row.args, "timeout -s KILL 60");
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_THAT(run.err, AllOf(StartsWith("timberhold: "), HasSubstr(row.problem),
                                    HasSubstr("Usage: timberhold")));
@@ -177,13 +220,23 @@ struct BadInput {
 TEST_F(CommandLineTest, ASceneOrScriptThatCannotBeUsedIsReportedWithTheLoadersMessage) {
     Write("bad.scene.json", R"({ "objects": [ { "components": [ { "type": "Dragon" } ] } ] })");
     Write("bad-script.json", R"({ "events": [ { "frame": 0, "type": "key", "key": "Space" } ] })");
+    fs::create_directories(Folder() / "scripts");
     const BadInput cases[] = {
         {"bad scene", "--scene bad.scene.json",
          "timberhold: bad.scene.json: /objects/0/components/0/type: unknown component type \"Dragon\"\n"},
         {"missing scene", "--scene missing.scene.json",
          "timberhold: missing.scene.json: /: cannot read the file (no such file)\n"},
         {"bad script", "--scene scene.json --script bad-script.json",
-         "timberhold: bad-script.json: /events/0/frame: expected a whole number of frames from 1\n"},
+         "timberhold: bad-script.json: /events/0/frame: expected a whole number of frames from 1 to "
+         "1000000000000\n"},
+        {"missing script", "--scene scene.json --script missing.json",
+         "timberhold: missing.json: /: cannot read the file (no such file)\n"},
+        {"script folder", "--scene scene.json --script scripts",
+         "timberhold: scripts: /: cannot read the file (it is a folder)\n"},
+        {"endless scene", "--scene /dev/zero",
+         "timberhold: /dev/zero: /: the file is too large (more than 16 MiB)\n"},
+        {"endless script", "--scene scene.json --script /dev/zero",
+         "timberhold: /dev/zero: /: the file is too large (more than 16 MiB)\n"},
     };
     for (const BadInput& row : cases) {
         SCOPED_TRACE(row.what);

@@ -1,10 +1,12 @@
 // The real program in a real window: the showcase scene, the pointer dragged right through
 // the scripted input, a screenshot of the window and the state lines read back.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,8 @@ namespace th {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 struct GameRun {
     int exitCode = -1;
@@ -59,16 +63,31 @@ protected:
     }
     // `environment` is put before the command: "NAME=value ..." or "env -u NAME".
     GameRun RunGameWith(const std::string& environment, const std::string& arguments) {
+        return RunShell(GameCommand(environment, arguments));
+    }
+    // Runs the game until its first state lines are written, then sends it SIGTERM. A game that
+    // never writes or ignores the signal is killed after two minutes.
+    GameRun RunGameUntilSigterm(const std::string& arguments) {
+        std::string game =
+            GameCommand("DISPLAY=" + VirtualDisplay::Get().Name() + " timeout -s KILL 120 env", arguments);
+        return RunShell("{ " + game +
+                        " & game=$!; for i in $(seq 600); do [ -s out.txt ] && break; sleep 0.1; done; "
+                        "kill -TERM $game; wait $game; }");
+    }
+
+    std::string GameCommand(const std::string& environment, const std::string& arguments) const {
         // In the sanitizer build the game runs with its memory errors checked but not its leaks:
         // SDL unloads the GL driver before the leak check, so the driver's and libdbus's blocks
         // that live until exit show up with no module to name, and no suppression can match them.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         std::string asan = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-        std::string command = "cd '" + _folder.string() + "' && " + environment + " ASAN_OPTIONS='" + asan +
-                              "' '" + TH_BINARY + "' " + arguments + " --data-dir '" +
-                              (_folder / "data").string() + "' > out.txt 2> err.txt";
+        return environment + " ASAN_OPTIONS='" + asan + "' '" + TH_BINARY + "' " + arguments +
+               " --data-dir '" + (_folder / "data").string() + "' > out.txt 2> err.txt";
+    }
+
+    GameRun RunShell(const std::string& command) {
         GameRun run;
-        int status = std::system(command.c_str());
+        int status = std::system(("cd '" + _folder.string() + "' && " + command).c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = ReadAll(_folder / "out.txt");
         run.err = ReadAll(_folder / "err.txt");
@@ -181,15 +200,52 @@ TEST_F(DesktopWindowTest, ADamagedSaveFoundAsTheWindowOpensIsReported) {
     EXPECT_NE(run.err.find("moved it aside"), std::string::npos) << run.err;
 }
 
+// Nothing of the display libraries' own comes before the notice: without a runtime folder a
+// look for a Wayland compositor that is not announced would complain first.
 TEST_F(DesktopWindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
     std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
 
-    GameRun run = RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+    GameRun run = RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR",
                               "--scene '" + scene + "' --frames 30 --dump-state --dump-interval 0.5");
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_THAT(run.err, StartsWith("timberhold: no display"));
     EXPECT_NE(run.out.find("\"frame\":30"), std::string::npos) << run.out;
+}
+
+// The window keeps the headless runner's schedule: an interval within one frame is a line
+// every frame, a huge one a single line, and neither holds the loop up.
+TEST_F(DesktopWindowTest, DumpIntervalsFarFromTheFrameTimeNeitherStallNorSkipLines) {
+    struct Case {
+        const char* interval;
+        long lines;
+    };
+    const Case cases[] = {{"1e-13", 21}, {"1e18", 1}};
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        GameRun run =
+            RunGameWith("DISPLAY=" + VirtualDisplay::Get().Name() + " timeout -s KILL 120 env",
+                        "--scene '" + scene + "' --frames 20 --dump-state --dump-interval " + c.interval);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.lines);
+    }
+}
+
+// As headless: the frame in progress finishes, the lines are whole, and a run cut short of its
+// frame limit exits with 128 + the signal.
+TEST_F(DesktopWindowTest, SigtermEndsAWindowRunCleanlyShortOfItsFrameLimit) {
+    std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+
+    GameRun run =
+        RunGameUntilSigterm("--scene '" + scene + "' --frames 100000000 --dump-state --dump-interval 1e-13");
+
+    EXPECT_EQ(run.exitCode, 128 + 15) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("timberhold: stopped by signal 15 after "));
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+    std::string last = run.out.substr(run.out.find_last_of('\n', run.out.size() - 2) + 1);
+    EXPECT_FALSE(nlohmann::json::parse(last, nullptr, false).is_discarded()) << last;
 }
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/DumpSchedule.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
+#include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -54,25 +56,6 @@ private:
     double _frequency;
     Uint64 _last = 0;
     bool _started = false;
-};
-
-// State lines on every multiple of the interval of run time, as the headless runner writes them.
-class DumpSchedule {
-public:
-    explicit DumpSchedule(double interval) : _interval(interval) {}
-    bool IsDue(double runTime) {
-        if (runTime + 1e-9 < _next) {
-            return false;
-        }
-        while (_next <= runTime + 1e-9) {
-            _next += _interval;
-        }
-        return true;
-    }
-
-private:
-    double _interval;
-    double _next = 0;
 };
 
 // What happened to the window since the last look.
@@ -136,12 +119,14 @@ public:
         return _engine.LoadScene(_options.scenePath, error);
     }
 
-    // Plays until the window closes or the run's limit is reached; returns the exit code.
+    // Plays until the window closes, the run's limit is reached or a signal stops it; returns
+    // the exit code.
     int Run() {
+        StopOnSignal stop;
         if (_options.dumpState && _dumps.IsDue(0)) {
             WriteStateLine(_engine, std::cout);
         }
-        while (true) {
+        while (!stop.Signal()) {
             PumpEvents();
             if (_state.closed) {
                 break;
@@ -170,7 +155,10 @@ public:
             WaitForNextFrame(advance || watching);
         }
         std::cout.flush();
-        return SaveRequestedScreenshot() ? 0 : 1;
+        const bool saved = SaveRequestedScreenshot();
+        const bool hadLimit = _options.frames >= 0 || _options.seconds >= 0;
+        const int stopped = stop.ExitCode(hadLimit, _engine.Time().FrameCount(), std::cerr);
+        return stopped != 0 ? stopped : saved ? 0 : 1;
     }
 
 private:
@@ -309,12 +297,23 @@ private:
     WindowState _state;
 };
 
-// Without a display SDL falls back to drivers that draw nowhere; a window nobody can see is no
-// window. Asked for by name (SDL_VIDEODRIVER), they are used: rendering without a screen.
-bool HasRealDisplay() {
-    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    bool invisible = driver == "offscreen" || driver == "dummy";
-    return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+// Only drivers that show a window are tried: without a display SDL would fall back to ones
+// that draw nowhere, and a window nobody can see is no window. Wayland is tried only where a
+// compositor is announced, since looking for one that is not there prints the library's own
+// complaint ahead of our notice. SDL_VIDEODRIVER in the environment still names any driver
+// (SDL lets it override this hint): rendering without a screen.
+void ChooseVisibleVideoDrivers() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+        const bool unannounced =
+            name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("WAYLAND_SOCKET");
+        if (!invisible && !unannounced) {
+            drivers += (drivers.empty() ? "" : ",") + std::string(name);
+        }
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 int RunInWindow(const AppOptions& options) {
@@ -335,7 +334,11 @@ int RunInWindow(const AppOptions& options) {
 }  // namespace
 
 DesktopStart RunDesktop(const AppOptions& given, int& exitCode) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !HasRealDisplay()) {
+    ChooseVisibleVideoDrivers();
+    // SIGINT and SIGTERM end a window's run as they end a headless one (StopOnSignal), not as
+    // a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Quit();
         return DesktopStart::NoDisplay;
     }

@@ -1,16 +1,17 @@
 #include "app/headless/HeadlessRunner.h"
 
 #include <cmath>
-#include <csignal>
 #include <memory>
 #include <string>
 
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
 #include "app/headless/AutoplayBot.h"
+#include "app/headless/DumpSchedule.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
 #include "app/headless/StateDump.h"
+#include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/device/PrintingHaptics.h"
@@ -20,9 +21,6 @@
 namespace th {
 
 namespace {
-
-// Beyond this a run is a typo, and frame counts stay exact in a double.
-constexpr double kMaxFrames = 1e12;
 
 // No device to pulse.
 class SilentHaptics final : public Haptics {
@@ -43,64 +41,9 @@ private:
     DebugLog& _log;
 };
 
-// Dumps fall on the frames that first reach each multiple of the interval (at most one a frame).
-class DumpSchedule {
-public:
-    DumpSchedule(double interval, float step) : _interval(interval), _step(step) {}
-    bool IsDue(std::uint64_t frame) {
-        // An interval within one step means every frame; counting its multiples one by one
-        // would stall the run when it is tiny.
-        if (_interval <= static_cast<double>(_step)) {
-            return true;
-        }
-        if (frame < _nextFrame) {
-            return false;
-        }
-        while (_nextFrame <= frame) {
-            _nextFrame = FramesCovering(static_cast<double>(++_count) * _interval, _step);
-        }
-        return true;
-    }
-
-private:
-    double _interval;
-    float _step;
-    std::uint64_t _count = 0;
-    std::uint64_t _nextFrame = 0;
-};
-
 void EchoTo(DebugLog& log, std::ostream& err) {
     log.SetEcho([&err](std::string_view line) { err << line << '\n'; });
 }
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-extern "C" void RequestStop(int signal) {
-    gStopSignal = signal;
-}
-
-// A run without a frame limit (a bot, a server) ends with SIGINT or SIGTERM. The frame in
-// progress finishes and the output is flushed, so no state line is lost mid-write.
-class StopOnSignal {
-public:
-    StopOnSignal() {
-        gStopSignal = 0;
-        _previousInterrupt = std::signal(SIGINT, RequestStop);
-        _previousTerminate = std::signal(SIGTERM, RequestStop);
-    }
-    ~StopOnSignal() {
-        std::signal(SIGINT, _previousInterrupt);
-        std::signal(SIGTERM, _previousTerminate);
-    }
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
-
-    int Signal() const { return gStopSignal; }
-
-private:
-    void (*_previousInterrupt)(int);
-    void (*_previousTerminate)(int);
-};
 
 // Steps the loaded scene until the frame limit or a stop signal; returns the exit code.
 int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedInput>& script,
@@ -109,12 +52,12 @@ int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedI
     if (options.autoplay) {
         bot.emplace(options.seed);
     }
-    DumpSchedule dumps(options.dumpInterval, options.step);
+    StopOnSignal stop;
+    DumpSchedule dumps(options.dumpInterval);
     if (options.dumpState && dumps.IsDue(0)) {
         WriteStateLine(engine, out);
     }
     const std::optional<std::uint64_t> limit = FrameLimit(options);
-    StopOnSignal stop;
     std::uint64_t frame = 1;
     for (; (!limit || frame <= *limit) && !stop.Signal(); ++frame) {
         if (script) {
@@ -124,17 +67,12 @@ int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedI
             bot->Play(engine);
         }
         engine.Step(options.step);
-        if (options.dumpState && dumps.IsDue(frame)) {
+        if (options.dumpState && dumps.IsDue(static_cast<double>(frame) * options.step)) {
             WriteStateLine(engine, out);
         }
     }
     out.flush();
-    if (!stop.Signal()) {
-        return 0;
-    }
-    err << "timberhold: stopped by signal " << stop.Signal() << " after " << frame - 1 << " frames\n";
-    // Without a limit a signal is the way a run ends; with one, the run asked for is incomplete.
-    return limit ? 128 + stop.Signal() : 0;
+    return stop.ExitCode(limit.has_value(), frame - 1, err);
 }
 
 }  // namespace
@@ -144,8 +82,9 @@ bool CheckRunOptions(const AppOptions& options, std::string& error) {
         error = "the step must be a positive number of seconds";
     } else if (options.frames >= 0 && options.seconds >= 0) {
         error = "give either a number of frames or a number of seconds, not both";
-    } else if (options.seconds >= 0 && !(options.seconds / options.step <= kMaxFrames)) {
-        error = "the run is too long for the step";
+    } else if (options.seconds >= 0 &&
+               !(options.seconds / options.step <= static_cast<double>(kMaxRunFrames))) {
+        error = "the run is too long for the step (more than " + std::to_string(kMaxRunFrames) + " frames)";
     } else if (options.dumpState && (!(options.dumpInterval > 0) || !std::isfinite(options.dumpInterval))) {
         error = "the dump interval must be a positive number of seconds";
     } else if (options.width <= 0 || options.height <= 0) {

@@ -1,14 +1,12 @@
 #include "app/headless/ScriptedInput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "app/AppOptions.h"
+#include "platform/core/TextFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerCover.h"
@@ -20,8 +18,8 @@ using Kind = ScriptedInput::Event::Kind;
 
 namespace {
 
-// Far beyond any run, and small enough that a drag's end frame cannot overflow.
-constexpr std::uint64_t kMaxFrame = 1'000'000'000'000ULL;
+// Far above any script a person or a bot writes, and far below what would exhaust memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 // A drag is expanded into one move per frame; longer than a quarter hour is a typo.
 constexpr std::uint64_t kMaxDragFrames = 60 * 60 * 15;
 
@@ -41,8 +39,11 @@ const json& Member(const json& event, const std::string& path, const char* name)
 }
 
 float ReadNumber(const json& value, const std::string& path) {
-    if (!value.is_number() || std::abs(value.get<double>()) > FLT_MAX) {
+    if (!value.is_number()) {
         throw ScriptError{path, "expected a number"};
+    }
+    if (std::abs(value.get<double>()) > FLT_MAX) {
+        throw ScriptError{path, "number out of range: " + value.dump()};
     }
     return value.get<float>();
 }
@@ -54,8 +55,9 @@ float ReadNumber(const json& event, const std::string& path, const char* name) {
 std::uint64_t ReadFrame(const json& event, const std::string& path, const char* name) {
     const json& value = Member(event, path, name);
     if (!value.is_number_unsigned() || value.get<std::uint64_t>() < 1 ||
-        value.get<std::uint64_t>() > kMaxFrame) {
-        throw ScriptError{path + "/" + name, "expected a whole number of frames from 1"};
+        value.get<std::uint64_t>() > kMaxRunFrames) {
+        throw ScriptError{path + "/" + name,
+                          "expected a whole number of frames from 1 to " + std::to_string(kMaxRunFrames)};
     }
     return value.get<std::uint64_t>();
 }
@@ -84,7 +86,8 @@ Key ReadKey(const json& event, const std::string& path) {
 
 // Refuses fields the event type does not use, so a misspelt field is not silently ignored.
 void CheckFields(const json& event, const std::string& path, std::initializer_list<const char*> allowed) {
-    for (const auto& [name, value] : event.items()) {
+    for (const auto& item : event.items()) {
+        const std::string& name = item.key();
         bool known = name == "frame" || name == "type" ||
                      std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; });
         if (!known) {
@@ -184,14 +187,13 @@ void Click(Engine& engine, const std::string& name) {
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read script file " + path + ": " + std::strerror(errno);
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(path, kMaxFileBytes, problem);
+    if (!text) {
+        error = path + ": /: " + problem;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, const std::string& name,
@@ -212,6 +214,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, const
     try {
         if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
             throw ScriptError{"/", "expected an object with an \"events\" array"};
+        }
+        for (const auto& item : root.items()) {
+            if (item.key() != "events") {
+                throw ScriptError{"/" + item.key(), "unknown field of a script file"};
+            }
         }
         const json& events = root["events"];
         for (std::size_t i = 0; i < events.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "platform/navigation/BoxGeometry.h"
 
@@ -114,6 +115,15 @@ std::string Describe(const char* name, float value) {
     return std::string(name) + " " + std::to_string(value);
 }
 
+std::string Metres(float width, float depth) {
+    std::ostringstream text;
+    text << width << " x " << depth << " m";
+    return text.str();
+}
+
+// The tiles of the largest walkable area a mesh holds.
+constexpr long long kMaxMeshTiles = (1LL << kMaxTileBits) / kLayersPerTile;
+
 }  // namespace
 
 bool CheckNavigationSettings(const NavigationSettings& s, std::string& problem) {
@@ -131,6 +141,22 @@ bool CheckNavigationSettings(const NavigationSettings& s, std::string& problem) 
     } else if (!(s.boundsMax.x > s.boundsMin.x) || !(s.boundsMax.y > s.boundsMin.y) ||
                !(s.boundsMax.z > s.boundsMin.z)) {
         problem = "boundsMax must lie above boundsMin on every axis";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool CheckNavigationFit(float width, float depth, const NavigationSettings& settings, std::string& problem) {
+    const Vec3 bounds = settings.boundsMax - settings.boundsMin;
+    const double tileEdge = settings.tileCells * static_cast<double>(settings.cellSize);
+    const std::string across = Metres(width, depth) + " across, ";
+    if (!(width <= bounds.x) || !(depth <= bounds.z)) {
+        problem = across + "wider than the navigation bounds (" + Metres(bounds.x, bounds.z) + ")";
+    } else if (!(width / tileEdge * (depth / tileEdge) <= static_cast<double>(kMaxMeshTiles))) {
+        problem = across + "more than the " + std::to_string(kMaxMeshTiles) + " tiles of " +
+                  Metres(static_cast<float>(tileEdge), static_cast<float>(tileEdge)) +
+                  " a navigation mesh holds";
     } else {
         return true;
     }

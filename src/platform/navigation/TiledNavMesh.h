@@ -16,6 +16,14 @@ namespace th {
 // inside it. False, with the reason in `problem`, for settings no mesh can be built with.
 bool CheckNavigationSettings(const NavigationSettings& settings, std::string& problem);
 
+// Whether a piece of the scene `width` x `depth` metres across (an obstacle, an agent) fits
+// what the navigation covers: the bounds, and no more tiles than a mesh can hold. The tile
+// cache carves and the crowd looks for an agent's place tile by tile over all a piece spans,
+// so a size far beyond the mesh (a typo) would hold a scene load up for minutes. False, with
+// the reason in `problem` ("120 x 2 m across, wider than the navigation bounds (60 x 60 m)"),
+// for a piece that does not fit.
+bool CheckNavigationFit(float width, float depth, const NavigationSettings& settings, std::string& problem);
+
 // The scene's navigation mesh, cut into tiles whose compressed layers are kept so that box
 // obstacles can carve and release them at run time.
 class TiledNavMesh {

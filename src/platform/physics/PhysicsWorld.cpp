@@ -157,6 +157,9 @@ struct PhysicsWorld::Impl {
         slot.staticObject->setCollisionShape(slot.staticShape.get());
         slot.staticObject->setWorldTransform(PoseOf(slot.shape));
         slot.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Bullet bounces by the product of both sides' restitution: at 1 the static world passes
+        // each body's own bounciness through.
+        slot.staticObject->setRestitution(1);
         // Asleep, as Bullet keeps its own static bodies: the world then skips it when it refreshes
         // bounding boxes each step; Resync refreshes it when it moves.
         slot.staticObject->setActivationState(ISLAND_SLEEPING);

@@ -34,6 +34,7 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::Describe(Fields& f) {
     f("mass", _mass);
     f("drag", _drag);
+    f("bounciness", _bounciness);
     f("useGravity", _useGravity);
     f("isKinematic", _isKinematic);
 }

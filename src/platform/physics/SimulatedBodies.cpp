@@ -197,6 +197,7 @@ void SimulatedBodies::Build(Slot& slot) {
     btRigidBody::btRigidBodyConstructionInfo info(slot.mass, nullptr, shape, inertia);
     info.m_linearDamping = 1.0f - std::exp(-std::max(component._drag, 0.0f));
     info.m_angularDamping = 0.05f;
+    info.m_restitution = Clamp01(component._bounciness);
     info.m_rollingFriction = 0.05f;
     info.m_spinningFriction = 0.05f;
     slot.body = std::make_unique<btRigidBody>(info);

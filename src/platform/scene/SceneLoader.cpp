@@ -6,18 +6,19 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavObstacle.h"
 #include "platform/navigation/TiledNavMesh.h"
 #include "platform/scene/SceneReferences.h"
 
@@ -588,34 +589,9 @@ Json ParseDocument(std::string_view text, const std::string& file) {
     return json;
 }
 
-// Why ReadWholeFile failed, for the message.
-std::string Unreadable(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        return "cannot read the file (no such file)";
-    }
-    if (fs::is_directory(path, error)) {
-        return "cannot read the file (it is a folder)";
-    }
-    return "cannot read the file";
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        return std::nullopt;  // a folder opens as an empty stream
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
-}
+// Far above any real scene or template file (the object limit at a few hundred bytes each),
+// and far below what would exhaust memory once parsed.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 fs::path Identity(const fs::path& path) {
     std::error_code error;
@@ -673,9 +649,10 @@ private:
             if (_loaded.contains(id)) {
                 continue;
             }
-            std::optional<std::string> text = ReadWholeFile(path);
+            std::string problem;
+            std::optional<std::string> text = ReadTextFile(path.string(), kMaxFileBytes, problem);
             if (!text) {
-                at.Index(i).Fail(Quoted(path.string()) + ": " + Unreadable(path));
+                at.Index(i).Fail(Quoted(path.string()) + ": " + problem);
             }
             std::string file = path.string();
             Json json = ParseDocument(*text, file);
@@ -703,6 +680,7 @@ public:
         LoadedScene scene;
         const Document& main = *documents.All().front();
         _scene = &main;
+        _navigation = &scene.settings.navigation;
         ReadSettings(main.json, main.Root(), "physics", scene.settings.physics);
         ReadSettings(main.json, main.Root(), "navigation", scene.settings.navigation);
         if (std::string problem;
@@ -1060,7 +1038,7 @@ private:
 
     // A placed copy's settings resolve among its own ids, what its placement sets among the
     // ids around the placement; the set fields are written last, over the template's.
-    static void ApplyFields(ObjectNode& node, const Resolver& resolver) {
+    void ApplyFields(ObjectNode& node, const Resolver& resolver) const {
         Resolver inside = resolver;
         if (node.copyScope) {
             inside.scope = node.copyScope.get();
@@ -1070,6 +1048,7 @@ private:
             fields.Take("type");
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
+            RefuseOversizedNavigation(*component.component, component.at);
         }
         for (auto& child : node.children) {
             ApplyFields(*child, inside);
@@ -1079,6 +1058,28 @@ private:
             JsonFields fields(*change.json, change.at, resolver, Required::AlreadyGiven);
             component.component->Describe(fields);
             fields.RefuseUnknownKeys(component.type);
+            RefuseOversizedNavigation(*component.component, change.at);
+        }
+    }
+
+    // Obstacles and agents are refused at the field that makes them larger than the navigation
+    // can hold (see CheckNavigationFit); an obstacle is measured as its object scales it.
+    void RefuseOversizedNavigation(const Component& component, const Place& at) const {
+        std::string problem;
+        if (const auto* obstacle = dynamic_cast<const NavObstacle*>(&component)) {
+            const Vec3 scale = obstacle->Transform().LossyScale();
+            const Vec3 size = Scale(obstacle->Size(), scale);
+            if (!CheckNavigationFit(std::abs(size.x), std::abs(size.z), *_navigation, problem)) {
+                const bool scaled = scale.x != 1 || scale.z != 1;
+                at.Key("size").Fail(
+                    std::string(scaled ? "the obstacle as its object scales it" : "the obstacle") + " is " +
+                    problem);
+            }
+        } else if (const auto* agent = dynamic_cast<const NavAgent*>(&component)) {
+            const float across = 2 * agent->Radius();
+            if (!CheckNavigationFit(across, across, *_navigation, problem)) {
+                at.Key("radius").Fail("the agent is " + problem);
+            }
         }
     }
 
@@ -1092,6 +1093,7 @@ private:
     World& _world;
     const ComponentRegistry& _types;
     const Document* _scene = nullptr;
+    const NavigationSettings* _navigation = nullptr;  // the scene's, while it is built
     std::size_t _objectsRead = 0;
     Scope _sceneScope;
     std::vector<std::unique_ptr<ObjectNode>> _sceneObjects;
@@ -1122,9 +1124,10 @@ std::optional<LoadedScene> BuildSceneFromFile(World& world, const std::string& p
     return Build(
         world,
         [&](DocumentSet& documents) {
-            std::optional<std::string> text = ReadWholeFile(path);
+            std::string problem;
+            std::optional<std::string> text = ReadTextFile(path, kMaxFileBytes, problem);
             if (!text) {
-                throw SceneError{path, "", Unreadable(path)};
+                throw SceneError{path, "", problem};
             }
             documents.AddScene(*text, path, fs::path(path).parent_path(), Identity(path));
         },

@@ -128,8 +128,15 @@ TEST(ScriptedInputTest, RefusesABadScriptSayingWhereAndWhy) {
          "script.json: /events/0: joystick x and y must be between -1 and 1"},
         {R"({ "events": [ { "frame": 1, "type": "drag", "from": [0, 0], "to": [1], "frames": 3 } ] })",
          "script.json: /events/0/to: expected [x, y]"},
-        {R"({ "events": [ { "frame": 1, "type": "pointerMove", "x": 1e300, "y": 0 } ] })",
+        {R"({ "events": [ { "frame": 1, "type": "pointerMove", "x": "left", "y": 0 } ] })",
          "script.json: /events/0/x: expected a number"},
+        {R"({ "events": [ { "frame": 1, "type": "pointerMove", "x": 1e300, "y": 0 } ] })",
+         "script.json: /events/0/x: number out of range: 1e+300"},
+        {R"({ "events": [ { "frame": 1, "type": "drag", "from": [0, -1e39], "to": [1, 1], "frames": 3 } ] })",
+         "script.json: /events/0/from/1: number out of range: -1e+39"},
+        {R"({ "events": [ { "frame": 1000000000001, "type": "key", "key": "N" } ] })",
+         "script.json: /events/0/frame: expected a whole number of frames from 1 to 1000000000000"},
+        {R"({ "events": [], "evnts": [] })", "script.json: /evnts: unknown field of a script file"},
     };
     for (const BadScript& row : rows) {
         SCOPED_TRACE(row.json);

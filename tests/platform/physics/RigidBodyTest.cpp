@@ -74,6 +74,37 @@ TEST(RigidBody, VelocityChangeIgnoresMassAndDragSlowsTheBody) {
     }
 }
 
+// Dropped from 2 m: the highest point after the first touch of the ground, and where it ends.
+struct Bounce {
+    float rebound;
+    float restingY;
+};
+
+Bounce DropOnTheGround(const std::string& bodySettings) {
+    TestEngine t;
+    t.Load(CrateScene(2, bodySettings));
+    const th::Transform& crate = t.Find("Crate").Transform();
+    bool touched = false;
+    float rebound = 0;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        t.Step();
+        const float y = crate.Position().y;
+        touched = touched || y < 0.25f;
+        rebound = touched ? std::max(rebound, y) : rebound;
+    }
+    return {rebound, crate.Position().y};
+}
+
+TEST(RigidBody, ABouncyBodyBouncesOffTheGroundByItsOwnBouncinessAndComesToRest) {
+    const Bounce dead = DropOnTheGround("");
+    EXPECT_LT(dead.rebound, 0.3f) << "no bounciness: it stays down";
+    const Bounce lively = DropOnTheGround(R"(, "bounciness": 0.6)");
+    // Speed kept 0.6 times: about 0.36 of the 1.8 m fall comes back.
+    EXPECT_GT(lively.rebound, 0.2f + 0.25f * 1.8f);
+    EXPECT_LT(lively.rebound, 0.2f + 0.45f * 1.8f);
+    EXPECT_NEAR(lively.restingY, 0.2f, 0.03f);
+}
+
 // Falls for one second in frames of `frameTime` and returns how far.
 float FallInFrames(float frameTime) {
     TestEngine t;
