@@ -30,7 +30,10 @@
 #include "game/forest/Tree.h"
 #include "game/forest/Trunk.h"
 #include "game/forest/Wood.h"
+#include "game/services/AdsBanner.h"
+#include "game/services/AdsInterstitial.h"
 #include "game/services/AdsModule.h"
+#include "game/services/AdsReward.h"
 #include "game/services/StatModule.h"
 #include "game/ui/ArmyDefeatWatcher.h"
 #include "game/ui/ArmyDiePopup.h"
@@ -111,6 +114,9 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     const bool promoHand = options.promoHand;
     registry.Register<MarketingHand>("MarketingHand",
                                      [promoHand] { return std::make_unique<MarketingHand>(promoHand); });
+    registry.Register<AdsBanner>("AdsBanner");
+    registry.Register<AdsInterstitial>("AdsInterstitial");
+    registry.Register<AdsReward>("AdsReward");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/combat/CharacterReport.h"
 #include "game/flow/FlowReport.h"
 #include "game/forest/ForestReport.h"
+#include "game/services/ServicesReport.h"
 #include "game/ui/InterfaceReport.h"
 #include "platform/core/Report.h"
 
@@ -15,6 +16,7 @@ void ReportGame(World& world, Report& out) {
     ReportCharacters(world, out);
     ReportBase(world, out);
     ReportForest(world, out);
+    ReportServices(world, out);
     ReportInterface(world, out);
 }
 

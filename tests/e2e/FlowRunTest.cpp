@@ -6,80 +6,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "e2e/HeadlessRun.h"
 
 namespace th {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kScene = TH_SOURCE_DIR "/tests/e2e/fixtures/flow.scene.json";
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<Json> states;  // the state dump, in order
-    std::vector<Json> events;  // analytics lines
-    std::string err;
-};
-
-class FlowRunTest : public ::testing::Test {
+class FlowRunTest : public HeadlessRunTest {
 protected:
-    FlowRunTest() { fs::create_directories(_folder); }
-    ~FlowRunTest() override { fs::remove_all(_folder); }
-
-    void WriteScript(const Json& events) {
-        std::ofstream(_folder / "script.json") << Json{{"events", events}};
-    }
-
-    // Runs the binary headless on the fixture scene, from the test's own folder, with the data in "data".
-    Outcome Timberhold(const std::string& args) {
-        const std::string command = "cd '" + _folder.string() + "' && '" TH_BINARY "' --headless --scene '" +
-                                    kScene + "' --data-dir data --dump-state " + args + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream out(_folder / "out.txt");
-        for (std::string line; std::getline(out, line);) {
-            Json json = Json::parse(line);
-            (json.contains("frame") ? run.states : run.events).push_back(std::move(json));
-        }
-        std::ostringstream err;
-        err << std::ifstream(_folder / "err.txt").rdbuf();
-        run.err = err.str();
-        return run;
-    }
-
-    std::vector<Json> StoredEvents() {
-        std::vector<Json> lines;
-        std::ifstream in(_folder / "data" / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(Json::parse(line));
-        }
-        return lines;
-    }
-
-private:
-    fs::path _folder =
-        fs::temp_directory_path() / ("flow-run-test-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    HeadlessOutcome Timberhold(const std::string& args) { return Run(kScene, args); }
 };
-
-Json Click(int frame, const char* button) {
-    return {{"frame", frame}, {"type", "click"}, {"object", button}};
-}
-Json Key(int frame, const char* key) {
-    return {{"frame", frame}, {"type", "key"}, {"key", key}};
-}
 
 // The first state line from `from` on for which `test` holds, or null.
 template <class Test>
@@ -97,7 +41,8 @@ TEST_F(FlowRunTest, APlayThroughFromTheStartButtonToTheRestartAndTheNextRunReads
     // stored gold; Space three times kills the three-hit-point hero; the restart reloads.
     WriteScript({Click(30, "PlayButton"), Key(540, "M"), Key(560, "Space"), Key(561, "Space"),
                  Key(562, "Space"), Click(600, "RestartButton")});
-    const Outcome run = Timberhold("--script script.json --seconds 12 --dump-interval 0.25 --analytics-log");
+    const HeadlessOutcome run =
+        Timberhold("--script script.json --seconds 12 --dump-interval 0.25 --analytics-log");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Json>& states = run.states;
     ASSERT_EQ(states.size(), 49u);
@@ -152,7 +97,7 @@ TEST_F(FlowRunTest, APlayThroughFromTheStartButtonToTheRestartAndTheNextRunReads
     EXPECT_EQ(run.events[2]["progression1"], "Level_2");
     EXPECT_EQ(StoredEvents(), run.events);
 
-    const Outcome next = Timberhold("--frames 1");
+    const HeadlessOutcome next = Timberhold("--frames 1");
     ASSERT_EQ(next.exitCode, 0) << next.err;
     ASSERT_EQ(next.states.size(), 1u);
     EXPECT_EQ(next.states[0]["game"]["storedLevel"], 2) << "loaded with the scene";
@@ -171,8 +116,8 @@ TEST_F(FlowRunTest, FiftyRestartsInOneProcessKeepOneOfEachSurvivorAndTheSameScen
         events.push_back(Click(cycle * kCycleFrames + 20, "GiveUpButton"));
     }
     WriteScript(events);
-    const Outcome run = Timberhold("--script script.json --frames " + std::to_string(kCycles * kCycleFrames) +
-                                   " --dump-interval 2");
+    const HeadlessOutcome run = Timberhold("--script script.json --frames " +
+                                           std::to_string(kCycles * kCycleFrames) + " --dump-interval 2");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), kCycles + 1u);
     const std::size_t objects = run.states[1]["objects"].size();

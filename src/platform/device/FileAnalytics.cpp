@@ -39,6 +39,16 @@ std::string UtcNow() {
     return text;
 }
 
+// Every event opens with its kind, the time and the run's session.
+nlohmann::ordered_json Stamped(const char* kind, const std::string& session) {
+    return {{"event", kind}, {"time", UtcNow()}, {"session", session}};
+}
+
+// Texts come from the game; a byte that is not UTF-8 must not stop the line being written.
+std::string LineOf(const nlohmann::ordered_json& event) {
+    return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 FileAnalytics::FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo)
@@ -62,17 +72,26 @@ void FileAnalytics::Initialize() {
 
 void FileAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression1,
                                      const std::string& progression2) {
-    nlohmann::ordered_json event = {{"event", "progression"},
-                                    {"time", UtcNow()},
-                                    {"session", _session},
-                                    {"status", ProgressionStatusName(status)},
-                                    {"progression1", progression1}};
+    nlohmann::ordered_json event = Stamped("progression", _session);
+    event["status"] = ProgressionStatusName(status);
+    event["progression1"] = progression1;
     if (!progression2.empty()) {
         event["progression2"] = progression2;
     }
-    // Texts come from the game; a byte that is not UTF-8 must not stop the line being written.
-    const std::string line =
-        event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    Write(LineOf(event));
+}
+
+void FileAnalytics::AdShowEvent(const AdShowRecord& show) {
+    nlohmann::ordered_json event = Stamped("ad", _session);
+    event["placement"] = show.placement;
+    event["adType"] = show.adType;
+    event["available"] = show.available;
+    event["started"] = show.started;
+    event["watch"] = show.watch;
+    Write(LineOf(event));
+}
+
+void FileAnalytics::Write(const std::string& line) {
     if (_echo) {
         *_echo << line << std::flush;
     }

@@ -13,6 +13,8 @@ namespace th {
 // in the given folder,
 //   {"event":"progression","time":"2031-05-04T10:20:30.456Z","session":"5f0c...","status":"complete",
 //    "progression1":"Level_2","progression2":"PlayTime_57"}
+//   {"event":"ad","time":"2031-05-04T10:21:02.120Z","session":"5f0c...","placement":"player_revive",
+//    "adType":"reward","available":"SUCCES","started":"START","watch":"WATCHED"}
 // handed to the system as soon as it is sent, so a crash loses no event already sent. The
 // session id is drawn once per run. A file that cannot be opened or written is reported on the
 // log once and the game plays on; later events are tried again but not reported again. With an
@@ -27,11 +29,14 @@ public:
     void Initialize() override;
     void ProgressionEvent(ProgressionStatus status, const std::string& progression1,
                           const std::string& progression2 = {}) override;
+    void AdShowEvent(const AdShowRecord& show) override;
 
     const std::string& SessionId() const { return _session; }
 
 private:
     bool Open();
+    // Echoes the line when asked to and appends it to the file.
+    void Write(const std::string& line);
     void Append(const std::string& line);
     void Failed(const std::string& reason);
 
