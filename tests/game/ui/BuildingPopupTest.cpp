@@ -6,6 +6,7 @@
 #include "game/base/BaseFixtures.h"
 #include "game/base/Building.h"
 #include "game/services/AdsModule.h"
+#include "game/services/AdsReward.h"
 #include "game/ui/Popup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -156,6 +157,65 @@ TEST(BuildingPopups, WithoutAReadyRewardedAdTheAdButtonsAreOff) {
         EXPECT_FALSE(w.button("bAdUp").IsInteractable());
         EXPECT_FALSE(w.button("fAdUp").IsInteractable());
     }
+}
+
+// The advertising module with its rewarded unit, an ad loaded on the scripted network.
+constexpr const char* kAds = R"({"id": "ads", "name": "Ads", "components": [{"type": "AdsReward"},
+    {"type": "AdsModule", "reward": "@ads/AdsReward", "isBannerOn": false}]})";
+
+class AdPopupWorld : public PopupWorld {
+public:
+    AdPopupWorld() : PopupWorld(0, kAds) {
+        t.Ads().CompleteLoad(AdFormat::Rewarded);
+        t.Step();
+    }
+    void WatchTheAd() {
+        t.Ads().Display(AdFormat::Rewarded);
+        t.Ads().EarnReward();
+        t.Ads().Hide(AdFormat::Rewarded);
+    }
+};
+
+TEST(BuildingPopups, AWatchedAdRaisesTheLevelWithoutWoodAndTheLabelsFollowOnTheNextFrame) {
+    AdPopupWorld w;
+    w.game().AddWood(4);
+    w.Open("FortPanel");
+    ASSERT_TRUE(w.button("fAdUp").IsInteractable());
+    w.button("fAdUp").Click();
+    EXPECT_EQ(AdsModule::instance->reward->GetOutcome().placement, "fort_level_up");
+    w.WatchTheAd();
+    ASSERT_TRUE(StepUntil(w.t, 1, [&] { return w.building("Fort").GetLevel() == 2; }));
+    EXPECT_EQ(w.game().GetWoodCount(), 4) << "no wood spent";
+    EXPECT_EQ(w.text("fLevel"), "lvl 1");
+    w.t.Step();
+    EXPECT_EQ(w.text("fLevel"), "lvl 2");
+    w.t.Step(10);
+    EXPECT_EQ(w.building("Fort").GetLevel(), 2) << "one level per ad";
+}
+
+TEST(BuildingPopups, TheBarrackAsksUnderTheFortsPlacementAndAnUnwatchedAdChangesNothing) {
+    AdPopupWorld w;
+    w.Open("BarrackPanel");
+    w.button("bAdUp").Click();
+    EXPECT_EQ(AdsModule::instance->reward->GetOutcome().placement, "fort_level_up");
+    w.t.Ads().Display(AdFormat::Rewarded);
+    w.t.Ads().Hide(AdFormat::Rewarded);
+    w.t.Step(10);
+    EXPECT_EQ(w.building("Barrack").GetLevel(), 1);
+    EXPECT_TRUE(w.popup("BarrackPanel").IsOpen());
+}
+
+// The player walked out of the zone while the ad played: the level he watched for is his.
+TEST(BuildingPopups, APopupClosedWhileItsAdPlaysKeepsTheUpgrade) {
+    AdPopupWorld w;
+    w.Open("BarrackPanel");
+    w.button("bAdUp").Click();
+    w.popup("BarrackPanel").ClosePopup();
+    w.t.Step(30);
+    ASSERT_FALSE(w.t.Find("BarrackPanel").IsActiveSelf());
+    w.WatchTheAd();
+    w.t.Step(3);
+    EXPECT_EQ(w.building("Barrack").GetLevel(), 2);
 }
 
 TEST(BuildingPopups, TheCloseButtonClosesThePopup) {

@@ -8,6 +8,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/flow/FlowFixtures.h"
 #include "game/services/AdsModule.h"
+#include "game/services/AdsReward.h"
 #include "platform/ui/Button.h"
 
 namespace th {
@@ -117,6 +118,60 @@ TEST(PlayerDiePopup, WithoutAReadyRewardedAdTheAdButtonIsOff) {
         w.Step(10);
         EXPECT_TRUE(w.hero().IsDeath());
         EXPECT_TRUE(w.popup("Fallen").IsOpen());
+    }
+}
+
+// The advertising module with its rewarded unit over the scripted ad network.
+constexpr const char* kAds = R"(, {"id": "ads", "name": "Ads", "components": [{"type": "AdsReward"},
+    {"type": "AdsModule", "reward": "@ads/AdsReward", "isBannerOn": false}]})";
+
+TEST(PlayerDiePopup, AWatchedAdBringsTheHeroBackWhileTheGameHoldsStillUntilItEnds) {
+    DefeatWorld w(0, kAds);
+    w.t.Ads().CompleteLoad(AdFormat::Rewarded);
+    w.HeroFalls();
+    ASSERT_TRUE(w.button("ReviveAd").IsInteractable());
+    w.button("ReviveAd").Click();
+    EXPECT_EQ(w.t.Ads().ShowCount(AdFormat::Rewarded), 1);
+    EXPECT_EQ(AdsModule::instance->reward->GetOutcome().placement, "player_revive");
+    w.t.Ads().Display(AdFormat::Rewarded);
+    w.Step(30);
+    EXPECT_EQ(w.timeScale(), 0) << "while the ad plays";
+    EXPECT_TRUE(w.hero().IsDeath());
+
+    w.t.Ads().EarnReward();
+    w.t.Ads().Hide(AdFormat::Rewarded);
+    w.Step(3);
+    EXPECT_FALSE(w.hero().IsDeath());
+    EXPECT_EQ(w.timeScale(), 1);
+    EXPECT_FALSE(w.popup("Fallen").IsOpen());
+    EXPECT_EQ(w.controller().GetTotalMoney(), 0) << "an ad costs no gold";
+}
+
+TEST(PlayerDiePopup, AnAdEndedUnwatchedLeavesTheHeroDownAndThePopupOpen) {
+    struct Case {
+        const char* name;
+        void (*end)(ScriptedAdSdk&);
+    };
+    const Case cases[] = {
+        {"closed early",
+         [](ScriptedAdSdk& ads) {
+             ads.Display(AdFormat::Rewarded);
+             ads.Hide(AdFormat::Rewarded);
+         }},
+        {"failed to display", [](ScriptedAdSdk& ads) { ads.FailDisplay(AdFormat::Rewarded); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefeatWorld w(60, kAds);
+        w.t.Ads().CompleteLoad(AdFormat::Rewarded);
+        w.HeroFalls();
+        w.button("ReviveAd").Click();
+        c.end(w.t.Ads());
+        w.Step(10);
+        EXPECT_TRUE(w.hero().IsDeath());
+        EXPECT_TRUE(w.popup("Fallen").IsOpen());
+        EXPECT_EQ(w.timeScale(), 0);
+        EXPECT_TRUE(w.button("Revive").IsInteractable()) << "gold still brings him back";
     }
 }
 
