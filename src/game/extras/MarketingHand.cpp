@@ -54,7 +54,8 @@ void MarketingHand::OnFrame() {
     }
 
     const float k = _canScale ? 1 : kUnpressedScale;
-    Transform().SetLocalScale(Lerp(Transform().LocalScale(), _defaultScale * k, std::min(1.0f, dt * kScaleRate)));
+    Transform().SetLocalScale(
+        Lerp(Transform().LocalScale(), _defaultScale * k, std::min(1.0f, dt * kScaleRate)));
 
     Transform().SetPosition(Lerp(Transform().Position(), _target, std::min(1.0f, dt * _speed)));
     _lastPos = Transform().Position();

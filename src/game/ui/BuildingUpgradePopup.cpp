@@ -4,16 +4,12 @@
 #include "game/flow/GameController.h"
 #include "game/services/AdsModule.h"
 #include "game/ui/Popup.h"
+#include "game/ui/RewardedAd.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace th {
-
-namespace {
-// Both building popups ask for the ad under the fort's placement.
-constexpr const char* kUpgradePlacement = "fort_level_up";
-}  // namespace
 
 void BuildingUpgradePopup::OnCreate() {
     _popup = GetComponent<Popup>();
@@ -86,23 +82,13 @@ void BuildingUpgradePopup::BuildingLevelUp() {
     }
 }
 
+// Both building popups ask for the ad under the fort's placement.
 void BuildingUpgradePopup::BuildingAdsLevelUp() {
-    StartSequence(AdsLevelUp());
-}
-
-Sequence BuildingUpgradePopup::AdsLevelUp() {
-    if (!AdsModule::instance) {
-        co_return;
-    }
-    AdsModule::instance->ShowReward(kUpgradePlacement);
-    bool isEnd = false;
-    while (!isEnd) {
-        isEnd = !AdsModule::instance || AdsModule::instance->IsRewardEnd();
-        co_await Wait::Frame();
-    }
-    if (AdsModule::instance && AdsModule::instance->IsRewardWatched() && _building) {
-        _building->LevelUp(false);
-    }
+    StartSequence(PlayRewardedAd("fort_level_up", [this] {
+        if (_building) {
+            _building->LevelUp(false);
+        }
+    }));
 }
 
 void BuildingUpgradePopup::Describe(Fields& f) {

@@ -44,7 +44,6 @@ private:
     void SetLevelUpButtonStatus();
     void BuildingLevelUp();
     void BuildingAdsLevelUp();
-    Sequence AdsLevelUp();
 
     Ref<Text> _levelNumberTextField;
     Ref<Text> _levelUpCostTextField;
