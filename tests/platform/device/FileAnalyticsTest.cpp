@@ -83,6 +83,29 @@ TEST_F(FileAnalyticsTest, AppendsOneLinePerEventWithTimeSessionStatusAndTexts) {
     EXPECT_EQ(Warnings(log), 0u);
 }
 
+TEST_F(FileAnalyticsTest, AnEndedAdShowIsOneLineWithItsPlacementKindAndResults) {
+    DebugLog log;
+    std::ostringstream echo;
+    FileAnalytics analytics(Folder(), log, &echo);
+    analytics.ProgressionEvent(ProgressionStatus::Start, "Level_1");
+    analytics.AdShowEvent({"player_revive", "reward", "SUCCES", "START", "CANCELED"});
+    analytics.AdShowEvent({"fort_level_up\xff", "reward", "NOT_AVAILABLE", "DEFAULT_VALUE", "DEFAULT_VALUE"});
+
+    std::ostringstream text;
+    text << std::ifstream(Folder() / "analytics.jsonl").rdbuf();
+    const std::vector<Json> lines = Lines(text.str());
+    ASSERT_EQ(lines.size(), 3u);
+    Json show = lines[1];
+    EXPECT_EQ(show["time"].get<std::string>().size(), 24u);
+    EXPECT_EQ(show["session"], lines[0]["session"]);
+    show.erase("time");
+    show.erase("session");
+    EXPECT_EQ(show, Json::parse(R"({"event": "ad", "placement": "player_revive", "adType": "reward",
+                                    "available": "SUCCES", "started": "START", "watch": "CANCELED"})"));
+    EXPECT_EQ(lines[2]["placement"], "fort_level_up\uFFFD") << "a byte that is not UTF-8 is replaced";
+    EXPECT_EQ(Lines(echo.str()), lines);
+}
+
 struct BrokenFolder {
     const char* what;
     void (*make)(const fs::path& folder);
