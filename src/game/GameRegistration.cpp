@@ -16,6 +16,9 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/StoneBullet.h"
 #include "game/combat/StoneGun.h"
+#include "game/extras/MarketingHand.h"
+#include "game/extras/Screenshoter.h"
+#include "game/extras/StormController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameVariables.h"
 #include "game/flow/Level.h"
@@ -32,12 +35,25 @@
 #include "game/services/AdsModule.h"
 #include "game/services/AdsReward.h"
 #include "game/services/StatModule.h"
+#include "game/ui/ArmyDefeatWatcher.h"
+#include "game/ui/ArmyDiePopup.h"
+#include "game/ui/BarrackPopup.h"
 #include "game/ui/CameraMover.h"
+#include "game/ui/EnemyCaveProgressBar.h"
 #include "game/ui/Faid.h"
+#include "game/ui/FortPopup.h"
+#include "game/ui/HpBar.h"
+#include "game/ui/LookAtCamera.h"
+#include "game/ui/MoneyViewer.h"
+#include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
+#include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
+#include "game/ui/TargetBuildResCountViewer.h"
 #include "game/ui/TutorModule.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WaveCounter.h"
+#include "game/ui/WoodCounter.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 
@@ -45,7 +61,7 @@ namespace th {
 
 namespace {
 
-void RegisterComponents(ComponentRegistry& registry) {
+void RegisterComponents(ComponentRegistry& registry, const GameOptions& options) {
     registry.Register<HP>("HP");
     registry.Register<MoveController>("MoveController");
     registry.Register<CharacterAnimationController>("CharacterAnimationController");
@@ -80,6 +96,24 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Register<TutorModule>("TutorModule");
     registry.Register<StatModule>("StatModule");
     registry.Register<AdsModule>("AdsModule");
+    registry.Register<BarrackPopup>("BarrackPopup");
+    registry.Register<FortPopup>("FortPopup");
+    registry.Register<ShopPopup>("ShopPopup");
+    registry.Register<PlayerDiePopup>("PlayerDiePopup");
+    registry.Register<ArmyDiePopup>("ArmyDiePopup");
+    registry.Register<ArmyDefeatWatcher>("ArmyDefeatWatcher");
+    registry.Register<WaveCounter>("WaveCounter");
+    registry.Register<WoodCounter>("WoodCounter");
+    registry.Register<MoneyViewer>("MoneyViewer");
+    registry.Register<EnemyCaveProgressBar>("EnemyCaveProgressBar");
+    registry.Register<HpBar>("HpBar");
+    registry.Register<TargetBuildResCountViewer>("TargetBuildResCountViewer");
+    registry.Register<LookAtCamera>("LookAtCamera");
+    registry.Register<StormController>("StormController");
+    registry.Register<Screenshoter>("Screenshoter");
+    const bool promoHand = options.promoHand;
+    registry.Register<MarketingHand>("MarketingHand",
+                                     [promoHand] { return std::make_unique<MarketingHand>(promoHand); });
     registry.Register<AdsBanner>("AdsBanner");
     registry.Register<AdsInterstitial>("AdsInterstitial");
     registry.Register<AdsReward>("AdsReward");
@@ -87,8 +121,8 @@ void RegisterComponents(ComponentRegistry& registry) {
 
 }  // namespace
 
-void RegisterGame(World& world) {
-    RegisterComponents(world.ComponentTypes());
+void RegisterGame(World& world, const GameOptions& options) {
+    RegisterComponents(world.ComponentTypes(), options);
     world.SetStateReporter([&world](Report& out) { ReportGame(world, out); });
 }
 

@@ -4,8 +4,14 @@ namespace th {
 
 class World;
 
+// What a run asks of the game beyond its scene.
+struct GameOptions {
+    // The promotional pointer hand, switched off in the shipped level, shows itself.
+    bool promoHand = false;
+};
+
 // Registers every game behaviour under the name scene files use for it, and the game's part of
 // the state dump.
-void RegisterGame(World& world);
+void RegisterGame(World& world, const GameOptions& options = {});
 
 }  // namespace th

@@ -5,6 +5,7 @@
 #include "game/flow/FlowReport.h"
 #include "game/forest/ForestReport.h"
 #include "game/services/ServicesReport.h"
+#include "game/ui/InterfaceReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
@@ -16,6 +17,7 @@ void ReportGame(World& world, Report& out) {
     ReportBase(world, out);
     ReportForest(world, out);
     ReportServices(world, out);
+    ReportInterface(world, out);
 }
 
 }  // namespace th

@@ -100,6 +100,23 @@ TEST_F(CommandLineTest, RunsTheSceneForTheFramesOrSecondsAskedOnAFixedStep) {
     EXPECT_TRUE(fs::is_directory(Folder() / "data"));
 }
 
+// The promotional hand is switched off in a scene until a run asks for it.
+TEST_F(CommandLineTest, PromoHandSwitchesTheHandOn) {
+    Write("hand.json", R"({"objects": [{"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Hand", "active": false, "components": [{"type": "Image", "placement": "screenPixels"},
+                                                         {"type": "MarketingHand"}]}]}]})");
+    const std::string run =
+        "--headless --scene hand.json --data-dir data --dump-state --dump-interval 0.01 --frames 1";
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        Outcome outcome = Timberhold(run + (asked ? " --promo-hand" : ""));
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const bool shown =
+            LastLine(outcome.out).find(R"("name":"Hand","position":[740.0,-100.0,0.0])") != std::string::npos;
+        EXPECT_EQ(shown, asked) << outcome.out;
+    }
+}
+
 TEST_F(CommandLineTest, TheAdNetworksFaultsAreSetOnTheCommandLineOfAHeadlessRun) {
     Outcome run =
         Timberhold(std::string(kHeadless) +

@@ -1,5 +1,7 @@
 #include "app/desktop/ButtonPresser.h"
 
+#include <algorithm>
+
 #include "app/desktop/InterfaceLayout.h"
 #include "platform/core/SceneObject.h"
 
@@ -10,8 +12,14 @@ std::vector<ButtonHit> ButtonHitsOf(const std::vector<UiElement>& elements) {
     for (const UiElement& element : elements) {
         ScreenTransform fromScreen;
         // A button scaled to nothing is nowhere to be pressed.
-        if (element.kind == UiElementKind::Button && element.transform.Invert(fromScreen)) {
-            hits.push_back({element.rect, fromScreen, static_cast<Button*>(element.widget)});
+        if (!element.transform.Invert(fromScreen)) {
+            continue;
+        }
+        if (element.kind == UiElementKind::Button) {
+            hits.push_back({element.rect, fromScreen, static_cast<Button*>(element.widget), nullptr});
+        } else if (element.kind == UiElementKind::Image &&
+                   static_cast<Image*>(element.widget)->BlocksPointer()) {
+            hits.push_back({element.rect, fromScreen, nullptr, static_cast<Image*>(element.widget)});
         }
     }
     return hits;
@@ -23,11 +31,18 @@ bool IsPressable(const Button* button) {
 
 Button* ButtonPresser::ButtonAt(Vec2 point) const {
     for (auto hit = _hits.rbegin(); hit != _hits.rend(); ++hit) {
-        if (hit->button && hit->Contains(point)) {
+        if ((hit->button || (hit->panel && hit->panel->IsShown())) && hit->Contains(point)) {
             return hit->button.Get();
         }
     }
     return nullptr;
+}
+
+bool ButtonPresser::TakesPointerAt(Vec2 point) const {
+    const bool onPanel = std::any_of(_hits.begin(), _hits.end(), [point](const ButtonHit& hit) {
+        return hit.panel && hit.panel->IsShown() && hit.Contains(point);
+    });
+    return onPanel || IsPressableAt(point);
 }
 
 void ButtonPresser::Press(Vec2 point) {

@@ -5,17 +5,20 @@
 #include "app/desktop/ScreenTransform.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace th {
 
 struct UiElement;
 
-// Where a button was drawn: its upright rectangle in engine screen pixels and the way back
-// from the screen into it, undoing the scale and rotation it was drawn with.
+// Where a button or a panel (an image that blocks the pointer) was drawn: its upright rectangle
+// in engine screen pixels and the way back from the screen into it, undoing the scale and
+// rotation it was drawn with.
 struct ButtonHit {
     Rect rect;
     ScreenTransform fromScreen;
-    Ref<Button> button;
+    Ref<Button> button;  // empty for a panel
+    Ref<Image> panel;
 
     bool Contains(Vec2 screenPoint) const { return rect.Contains(fromScreen.Apply(screenPoint)); }
 };
@@ -32,9 +35,12 @@ class ButtonPresser {
 public:
     void SetHits(std::vector<ButtonHit> hits) { _hits = std::move(hits); }
     // The topmost button at the point, pressable or not: a dimmed button still covers what is
-    // drawn under it.
+    // drawn under it, and so does a panel.
     Button* ButtonAt(Vec2 point) const;
     bool IsPressableAt(Vec2 point) const { return IsPressable(ButtonAt(point)); }
+    // A press here is the interface's: on a button that can be pressed, or anywhere on a panel
+    // (a dimmed button on it included). Elsewhere, a dimmed button lets it through to the game.
+    bool TakesPointerAt(Vec2 point) const;
 
     void Press(Vec2 point);
     void Release(Vec2 point);

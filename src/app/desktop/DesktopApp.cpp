@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -86,7 +87,7 @@ public:
           _deviceLog(StandardErrorLog()),
           _prefs(OpenPreferences(options, _deviceLog)),
           _haptics(options.hapticsLog, std::cout),
-          _capture(_painter.Target(), _deviceLog),
+          _capture(_painter.Target(), _deviceLog, options.dataDir),
           _analytics(options.dataDir, _deviceLog, options.analyticsLog ? &std::cout : nullptr),
           _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
           _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads}, options.seed),
@@ -95,7 +96,7 @@ public:
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
-        RegisterGame(_engine);
+        RegisterGame(_engine, {options.promoHand});
         if (options.autoplay) {
             _bot.emplace();
         }
@@ -269,7 +270,10 @@ private:
         if (_options.screenshotPath.empty()) {
             return true;
         }
-        if (!_capture.Save(_options.screenshotPath)) {
+        // The command line's path is the player's own, from the working folder.
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(_options.screenshotPath, ec);
+        if (!_capture.Save(ec ? _options.screenshotPath : path.string())) {
             std::cerr << "timberhold: the screenshot " << _options.screenshotPath << " was not saved\n";
             return false;
         }

@@ -120,7 +120,7 @@ void InterfaceLayer::HandleEvent(const SDL_Event& event) {
 }
 
 bool InterfaceLayer::WantsPointerAt(Vec2 windowPixel) const {
-    return _buttons.IsPressableAt(windowPixel);
+    return _buttons.TakesPointerAt(windowPixel);
 }
 
 void InterfaceLayer::FitFont(int drawableHeight) {

@@ -35,8 +35,9 @@ public:
     // Pointer events press and click the buttons: a button is clicked when the pointer that
     // went down on it comes up on it while it is interactable.
     void HandleEvent(const SDL_Event& event);
-    // True over a button the player can press now (as of the last drawn frame); the point is
-    // in the engine's screen pixels, as DesktopInput feeds the pointer.
+    // True where a press is the interface's: over a button the player can press now or over a
+    // panel (as of the last drawn frame); the point is in the engine's screen pixels, as
+    // DesktopInput feeds the pointer.
     bool WantsPointerAt(Vec2 windowPixel) const;
     // Lays the canvases out on the engine's screen and draws them into the current GL
     // framebuffer. `uiScale` is drawable pixels per engine screen pixel: 1 when the engine's

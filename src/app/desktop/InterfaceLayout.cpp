@@ -160,10 +160,6 @@ bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 scree
 
 }  // namespace
 
-bool IsBackdrop(Vec2 size, Vec2 referenceResolution) {
-    return size.x >= referenceResolution.x && size.y >= referenceResolution.y;
-}
-
 std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera) {
     const Vec2 screenSize{engine.Screen().width, engine.Screen().height};
     const Rect screen{{0, 0}, screenSize};

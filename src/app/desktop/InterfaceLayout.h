@@ -31,9 +31,4 @@ struct UiElement {
 // faded out to alpha 0 (with everything below them) are left out: not drawn, not pressable.
 std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera);
 
-// A screen canvas image as large as the canvas's whole reference resolution is a backdrop (the
-// fade, a dimming panel): it is stretched over the entire screen, whatever the screen's aspect,
-// where laid out as is it would leave the widened sides of a taller or wider screen uncovered.
-bool IsBackdrop(Vec2 size, Vec2 referenceResolution);
-
 }  // namespace th

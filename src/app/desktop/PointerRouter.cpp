@@ -4,13 +4,14 @@
 
 namespace th {
 
-void PointerRouter::Down(InputState& input, std::int64_t pointer, Vec2 position, bool onButton) {
+void PointerRouter::Down(InputState& input, std::int64_t pointer, Vec2 position, bool onInterface) {
     if (_owner != Owner::None) {
         return;
     }
     _pointer = pointer;
-    if (onButton) {
+    if (onInterface) {
         _owner = Owner::Interface;
+        input.ScreenPointerDown(position);
         return;
     }
     _owner = Owner::Engine;
@@ -24,6 +25,8 @@ void PointerRouter::Move(InputState& input, std::int64_t pointer, Vec2 position)
     const bool hovering = _owner == Owner::None && !_keepingRelease;
     if (owns || hovering) {
         input.PointerMove(position);
+    } else if (_owner == Owner::Interface && pointer == _pointer) {
+        input.ScreenPointerMove(position);
     }
 }
 
@@ -34,6 +37,8 @@ void PointerRouter::Up(InputState& input, std::int64_t pointer, Vec2 position) {
     if (_owner == Owner::Engine) {
         input.PointerUp(position);
         _keepingRelease = true;
+    } else {
+        input.ScreenPointerUp(position);
     }
     _owner = Owner::None;
 }

@@ -10,17 +10,18 @@
 namespace th {
 
 bool WindowCapture::Save(const std::string& relativePath) {
+    const std::string path = (_folder / relativePath).string();
     std::vector<std::uint8_t> pixels;
     if (!_frame.ReadFinished(pixels)) {
-        _log.Warn("screenshot " + relativePath + " not saved: no frame has been rendered yet");
+        _log.Warn("screenshot " + path + " not saved: no frame has been rendered yet");
         return false;
     }
     std::string error;
-    if (!WritePng(relativePath, _frame.Width(), _frame.Height(), pixels, error)) {
+    if (!WritePng(path, _frame.Width(), _frame.Height(), pixels, error)) {
         _log.Warn(error);
         return false;
     }
-    _log.Write("screenshot saved: " + relativePath);
+    _log.Write("screenshot saved: " + path);
     return true;
 }
 

@@ -46,7 +46,7 @@ void EchoTo(DebugLog& log, std::ostream& err) {
 }
 
 // Steps the loaded scene until the frame limit or a stop signal; returns the exit code.
-int RunFrames(Engine& engine, const AppOptions& options, const std::optional<ScriptedInput>& script,
+int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedInput>& script,
               std::ostream& out, std::ostream& err) {
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {
@@ -145,7 +145,7 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);
     engine.Screen().height = static_cast<float>(options.height);
-    RegisterGame(engine);
+    RegisterGame(engine, {options.promoHand});
     if (!engine.LoadScene(options.scenePath, error)) {
         err << "timberhold: " << error << '\n';
         return 1;

@@ -9,6 +9,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerCover.h"
 
 namespace th {
 
@@ -232,20 +233,38 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, const
     return script;
 }
 
-void ScriptedInput::Apply(Engine& engine, std::uint64_t frame) const {
+void ScriptedInput::Press(Engine& engine, Vec2 position) {
+    _pressOnInterface = InterfaceTakesPointerAt(engine, position);
+    if (_pressOnInterface) {
+        engine.Input().ScreenPointerDown(position);
+    } else {
+        engine.Input().PointerDown(position);
+    }
+}
+
+void ScriptedInput::Apply(Engine& engine, std::uint64_t frame) {
     auto first = std::lower_bound(_events.begin(), _events.end(), frame,
                                   [](const Event& e, std::uint64_t f) { return e.frame < f; });
     InputState& input = engine.Input();
     for (auto it = first; it != _events.end() && it->frame == frame; ++it) {
         switch (it->kind) {
             case Kind::PointerDown:
-                input.PointerDown(it->position);
+                Press(engine, it->position);
                 break;
             case Kind::PointerMove:
-                input.PointerMove(it->position);
+                if (_pressOnInterface) {
+                    input.ScreenPointerMove(it->position);
+                } else {
+                    input.PointerMove(it->position);
+                }
                 break;
             case Kind::PointerUp:
-                input.PointerUp(it->position);
+                if (_pressOnInterface) {
+                    input.ScreenPointerUp(it->position);
+                } else {
+                    input.PointerUp(it->position);
+                }
+                _pressOnInterface = false;
                 break;
             case Kind::Key:
                 input.KeyDown(it->key);

@@ -23,6 +23,9 @@ class Engine;
 //     {"frame": 60, "type": "click", "object": "StartButton"}
 //   ]}
 // Frames count from 1, the first frame the engine steps. Both front ends feed the same events.
+// A press that lands on the interface (a button that can be pressed, a panel) is the
+// interface's, as in the window: it and its moves and release reach only the screen pointer,
+// never the game's, so a scripted tap on a popup does not steer the hero.
 class ScriptedInput {
 public:
     static std::optional<ScriptedInput> Load(const std::string& path, std::string& error);
@@ -31,7 +34,7 @@ public:
 
     // Feeds the events of `frame` into the engine's input (call before stepping that frame).
     // Clicks go to the named object's Button; a missing button is logged, not fatal.
-    void Apply(Engine& engine, std::uint64_t frame) const;
+    void Apply(Engine& engine, std::uint64_t frame);
 
     struct Event {
         std::uint64_t frame = 0;
@@ -49,7 +52,10 @@ public:
     };
 
 private:
+    void Press(Engine& engine, Vec2 position);
+
     std::vector<Event> _events;  // sorted by frame, file order within a frame
+    bool _pressOnInterface = false;
 };
 
 }  // namespace th

@@ -2,10 +2,20 @@
 
 #include "game/ui/Faid.h"
 #include "game/ui/Popup.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace th {
+
+void UIController::OnCreate() {
+    World().Index().Add(*this);
+}
+
+void UIController::OnRemove() {
+    World().Index().Remove(*this);
+}
 
 void UIController::OnFirstFrame() {
     if (faid) {

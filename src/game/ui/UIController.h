@@ -29,10 +29,14 @@ public:
     void CloseAll();
 
     void Describe(Fields& f) override;
+    // Listed so the state dump can find the overlay.
+    void OnCreate() override;
+    void OnRemove() override;
     void OnFirstFrame() override;
 
     // The screen fade, for the game flow's restart.
     Ref<Faid> faid;
+    SceneObject* GetOverlay() const { return overlay.Get(); }
 
 private:
     static void Open(const Ref<Popup>& popup);

@@ -19,6 +19,12 @@ public:
     void Register(std::string name) {
         Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
     }
+    // With a maker of its own, for a type whose components are given something of the run.
+    template <class T>
+    void Register(std::string name, std::function<std::unique_ptr<T>()> make) {
+        Add(std::move(name), typeid(T),
+            [make = std::move(make)] { return std::unique_ptr<Component>(make()); });
+    }
 
     std::unique_ptr<Component> Create(std::string_view name) const;
     bool Has(std::string_view name) const { return _factories.find(name) != _factories.end(); }

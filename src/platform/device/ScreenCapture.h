@@ -5,8 +5,9 @@
 
 namespace th {
 
-// Saves the last rendered frame as a PNG at a path relative to the working folder; missing
-// folders are created. Returns false (and the implementation logs why) when nothing was saved.
+// Saves the last rendered frame as a PNG at a path relative to the game's data folder (the one
+// its saves go to); missing folders are created and the file written is named on the log.
+// Returns false (and the implementation logs why) when nothing was saved.
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneEnvironment.h"
@@ -50,7 +51,16 @@ void Canvas::Describe(Fields& f) {
     f("worldScale", _worldScale);
 }
 
+bool IsBackdrop(Vec2 size, Vec2 referenceResolution) {
+    return size.x >= referenceResolution.x && size.y >= referenceResolution.y;
+}
+
+void Canvas::OnRemove() {
+    World().Index().Remove(*this);
+}
+
 void Canvas::OnCreate() {
+    World().Index().Add(*this);
     _worldSpace = _mode == "world";
     if (!(_referenceResolution.x > 0 && _referenceResolution.y > 0)) {
         Log().Warn("Canvas on " + Object().Name() +

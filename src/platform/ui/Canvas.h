@@ -29,7 +29,9 @@ public:
     Vec3 WorldPosition() const;
 
     void Describe(Fields& f) override;
+    // Listed in the world's index, so the interface can be found without a scan of the scene.
     void OnCreate() override;
+    void OnRemove() override;
 
 private:
     std::string _mode = "screen";  // "screen" or "world"
@@ -40,5 +42,10 @@ private:
     Vec3 _worldOffset;
     float _worldScale = 0.01f;
 };
+
+// A screen canvas image as large as the canvas's whole reference resolution is a backdrop (the
+// fade, a dimming panel): it is stretched over the entire screen, whatever the screen's aspect,
+// where laid out as is it would leave the widened sides of a taller or wider screen uncovered.
+bool IsBackdrop(Vec2 size, Vec2 referenceResolution);
 
 }  // namespace th

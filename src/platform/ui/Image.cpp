@@ -9,6 +9,7 @@ void Image::Describe(Fields& f) {
     f("color", _color);
     f("rounding", _rounding);
     f("sprite", _sprite);
+    f("blocksPointer", _blocksPointer);
 }
 
 }  // namespace th

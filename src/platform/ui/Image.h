@@ -18,12 +18,16 @@ public:
     float Rounding() const { return _rounding; }
     const std::string& Sprite() const { return _sprite; }  // empty: a plain rectangle
     void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
+    // A panel: a press on it is the interface's and never reaches the game's pointer, so a tap
+    // on a popup's background does not walk the hero away under it.
+    bool BlocksPointer() const { return _blocksPointer; }
     void Describe(Fields& f) override;
 
 private:
     Color _color{1, 1, 1, 1};
     float _rounding = 0;
     std::string _sprite;
+    bool _blocksPointer = false;
 };
 
 }  // namespace th

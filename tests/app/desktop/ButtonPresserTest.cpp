@@ -50,6 +50,43 @@ TEST_F(ButtonPresserTest, OnlyAPressableButtonOnTopWantsThePointer) {
     EXPECT_FALSE(presser.IsPressableAt(kOnPlay)) << "hidden since it was drawn";
 }
 
+// A panel (an image that blocks the pointer) takes every press on it, a dimmed button on it
+// included, and covers the buttons drawn under it.
+TEST(ButtonPresserPanels, APanelTakesThePressesOnItAndCoversWhatIsUnderIt) {
+    TestEngine t;
+    // Play as in the test above; a 300x300 screen-pixel panel drawn over it round the centre,
+    // with a dimmed button on it (x 220..320, y 555..605); Loose, dimmed, off the panel.
+    t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "components": [{"type": "Button", "size": [400, 200]}]},
+        {"name": "Panel", "components": [{"type": "Image", "size": [600, 600], "blocksPointer": true}], "children": [
+          {"name": "Locked", "components": [{"type": "Button", "interactable": false, "size": [200, 100],
+            "offset": [0, 200]}]}]},
+        {"name": "Loose", "components": [{"type": "Button", "interactable": false, "size": [200, 100],
+          "offset": [0, 700]}]}]}]})");
+    t.Step();
+    const CameraView camera =
+        CameraView::Looking({0, 0, -10}, {0, 0, 1}, {0, 1, 0}, 60, 0.3f, 200, 540.0f / 960.0f);
+    ButtonPresser presser;
+    presser.SetHits(ButtonHitsOf(LayOutInterface(t.engine, camera)));
+    struct Case {
+        const char* where;
+        Vec2 point;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"on the panel, over Play", {270, 480}, true},
+        {"on the dimmed button on the panel", {270, 580}, true},
+        {"on the dimmed button off the panel", {270, 830}, false},
+        {"off everything", {20, 20}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(presser.TakesPointerAt(c.point), c.taken) << c.where;
+    }
+    EXPECT_EQ(presser.ButtonAt({270, 480}), nullptr) << "Play is under the panel";
+    t.Find("Panel").SetActive(false);
+    EXPECT_FALSE(presser.TakesPointerAt({300, 600})) << "hidden since it was drawn";
+}
+
 TEST_F(ButtonPresserTest, ClicksWhenPressAndReleaseLandOnTheSamePressableButton) {
     struct Case {
         const char* name;

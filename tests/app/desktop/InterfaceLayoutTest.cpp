@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/desktop/CameraView.h"
+#include "platform/ui/Canvas.h"
 #include "support/TestEngine.h"
 
 namespace th {

@@ -15,8 +15,10 @@
 namespace th {
 namespace {
 
-// The 540x960 window shows the 1080x1920 canvas at half size: Play spans x 170..370, y 430..530.
+// The 540x960 window shows the 1080x1920 canvas at half size: Play spans x 170..370, y 430..530,
+// a panel x 170..370, y 80..180.
 constexpr int kPlayX = 270, kPlayY = 480;
+constexpr int kPanelX = 270, kPanelY = 130;
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {
     SDL_Event event{};
@@ -53,7 +55,9 @@ protected:
         }
 
         t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [400, 200]}]}]}]})");
+            {"name": "Play", "components": [{"type": "Button", "label": "PLAY", "size": [400, 200]}]},
+            {"name": "Panel", "components": [{"type": "Image", "size": [400, 200], "offset": [0, -700],
+                                              "blocksPointer": true}]}]}]})");
         t.Get<Button>("Play").AddClickListener([this] { ++clicks; });
         t.Step();
         Draw();
@@ -111,6 +115,18 @@ TEST_F(InterfaceWindowTest, PressBesideTheButtonReachesTheGame) {
     t.Get<Button>("Play").SetInteractable(false);
     Frame();
     EXPECT_FALSE(ui->WantsPointerAt({kPlayX, kPlayY})) << "a dimmed button lets the pointer through";
+}
+
+TEST_F(InterfaceWindowTest, APressOnAPanelNeverWalksTheHero) {
+    ASSERT_TRUE(ui->WantsPointerAt({kPanelX, kPanelY}));
+    Feed(MouseButton(SDL_MOUSEBUTTONDOWN, kPanelX, kPanelY));
+    Frame();
+    EXPECT_FALSE(t.Input().IsPointerPressed() || t.Input().IsPointerHeld());
+    EXPECT_TRUE(t.Input().ScreenPointer().pressed) << "the screen pointer sees every touch";
+    Feed(MouseButton(SDL_MOUSEBUTTONUP, kPanelX, kPanelY));
+    Frame();
+    EXPECT_FALSE(t.Input().IsPointerReleased());
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(InterfaceWindowTest, DebugKeysReachTheGame) {

@@ -33,6 +33,17 @@ TEST_F(PointerRouterTest, PressOnAButtonNeverReachesTheEngine) {
     EXPECT_EQ(after.position, (Vec2{0, 0}));
 }
 
+TEST_F(PointerRouterTest, PressOnTheInterfaceReachesOnlyTheScreenPointer) {
+    router.Down(input, kFinger, {100, 100}, true);
+    router.Move(input, kFinger, {300, 300});
+    EXPECT_TRUE(Frame().pressed == false && input.ScreenPointer().pressed);
+    EXPECT_EQ(input.ScreenPointer().position, (Vec2{300, 300}));
+    router.Up(input, kFinger, {310, 300});
+    Frame();
+    EXPECT_TRUE(input.ScreenPointer().released);
+    EXPECT_FALSE(input.Pointer().released);
+}
+
 TEST_F(PointerRouterTest, QuickTapIsReadWhereItLandedUntilItsReleaseIsReported) {
     router.Down(input, kMouse, {50, 60}, false);
     router.Up(input, kMouse, {50, 60});

@@ -22,7 +22,7 @@ ScriptedInput Parse(const std::string& json) {
 }
 
 // Feeds the script's events for each frame, then steps that frame, as the runners do.
-void PlayFrame(TestEngine& game, const ScriptedInput& script, std::uint64_t frame) {
+void PlayFrame(TestEngine& game, ScriptedInput& script, std::uint64_t frame) {
     script.Apply(game.engine, frame);
     game.Step();
 }
@@ -84,6 +84,31 @@ TEST(ScriptedInputTest, KeysSteeringAndClicksLandOnTheirFrames) {
     PlayFrame(game, script, 3);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(game.Log().Contains("script: no button named Nobody"));
+}
+
+// A drag that starts on a popup's panel is the interface's: the game's pointer (the joystick's)
+// never sees it, the screen pointer does; the next drag, off the panel, reaches both.
+TEST(ScriptedInputTest, APressOnAPanelNeverReachesTheGamesPointer) {
+    TestEngine game;
+    game.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "Image", "size": [600, 600], "blocksPointer": true}]}]}]})");
+    ScriptedInput script = Parse(R"({ "events": [
+        { "frame": 1, "type": "drag", "from": [270, 480], "to": [500, 900], "frames": 2 },
+        { "frame": 5, "type": "drag", "from": [270, 900], "to": [270, 480], "frames": 2 } ] })");
+    struct Seen {
+        bool gameHeld;
+        bool screenHeld;
+    };
+    const Seen expected[] = {{false, true}, {false, true}, {false, false}, {false, false},
+                             {true, true},  {true, true},  {false, false}};
+    std::uint64_t frame = 1;
+    for (const Seen& want : expected) {
+        SCOPED_TRACE(frame);
+        PlayFrame(game, script, frame++);
+        EXPECT_EQ(game.Input().Pointer().held, want.gameHeld);
+        EXPECT_EQ(game.Input().ScreenPointer().held, want.screenHeld);
+    }
+    EXPECT_TRUE(game.Input().Pointer().released) << "the release of the drag that began off the panel";
 }
 
 struct BadScript {

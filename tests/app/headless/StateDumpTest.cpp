@@ -81,5 +81,45 @@ TEST(StateDump, ThePlayThroughShowsItsCountersStoredLevelTimeScaleAndOpenPopups)
     EXPECT_EQ(game["openPopups"], nlohmann::json::parse(R"(["WaveBanner"])"));
 }
 
+// Buttons on the start popup and the overlay, a closed popup's button, and the displays.
+constexpr const char* kInterface = R"(,
+    {"name": "PlayButton", "parent": "@start", "components": [{"type": "Button"}]},
+    {"name": "LockedButton", "parent": "@start", "components": [{"type": "Button", "interactable": false}]},
+    {"name": "ContinueButton", "parent": "@win", "components": [{"type": "Button"}]},
+    {"name": "SkipButton", "parent": "@overlay", "components": [{"type": "Button"}]},
+    {"name": "Hud", "parent": "@overlay", "components": [
+      {"type": "WaveCounter", "_timerText": "@timerText/Text", "_waveNumberText": "@waveText/Text"},
+      {"type": "WoodCounter", "textField": "@woodText/Text"},
+      {"type": "MoneyViewer", "isTotal": true, "textField": "@goldText/Text"}],
+     "children": [{"id": "timerText", "components": [{"type": "Text"}]},
+                  {"id": "waveText", "components": [{"type": "Text"}]},
+                  {"id": "woodText", "components": [{"type": "Text"}]},
+                  {"id": "goldText", "components": [{"type": "Text"}]}]})";
+
+TEST(StateDump, TheInterfaceShowsThePressableButtonsTheQuestAndTheDisplaysAsShown) {
+    FlowWorld w(FlowScene().WaveTime(75.2f).With(kInterface), {{"Money", 7}});
+    w.Step();
+    nlohmann::json game = DumpLine(w.t)["game"];
+    EXPECT_EQ(game["buttons"], nlohmann::json::parse(R"(["PlayButton"])"));
+    EXPECT_EQ(game["tutorialQuest"], 0);
+    EXPECT_EQ(game["hud"]["countdown"], "") << "the overlay has not been shown yet";
+
+    w.controller().GameStart();
+    w.t.Get<UIController>("UI").CloseStartPopup();
+    w.controller().AddWood(12);
+    w.Step();
+    game = DumpLine(w.t)["game"];
+    EXPECT_EQ(game["buttons"], nlohmann::json::parse(R"(["SkipButton"])"))
+        << "the overlay's; the start popup closed";
+    EXPECT_EQ(game["hud"],
+              nlohmann::json::parse(R"({"wave": "1", "countdown": "01:15", "wood": "12", "gold": "7"})"));
+
+    w.controller().WaveStart();
+    w.Step();
+    game = DumpLine(w.t)["game"];
+    EXPECT_EQ(game["tutorialQuest"], 2) << "the first wave's jump";
+    EXPECT_EQ(game["hud"]["countdown"], "00:00");
+}
+
 }  // namespace
 }  // namespace th

@@ -23,6 +23,7 @@ struct FlowScene {
     bool withUi = true;     // the interface controller, its popups, the fade and the overlay
     bool withStats = true;  // the analytics module
     std::string extraObjects;
+    std::string tutorSettings;
 
     FlowScene& WaveTime(float seconds) {
         nextWaveTime = seconds;
@@ -43,6 +44,11 @@ struct FlowScene {
     // More objects, each written ", {...}".
     FlowScene& With(std::string objects) {
         extraObjects += objects;
+        return *this;
+    }
+    // Settings of the tutorial, written ", "_field": value...".
+    FlowScene& Tutor(std::string settings) {
+        tutorSettings = std::move(settings);
         return *this;
     }
 };
@@ -109,8 +115,8 @@ inline std::string FlowSceneJson(const FlowScene& scene = FlowScene()) {
     {"id": "shop", "name": "Shop", "position": [-10, 0, 5], "components": [
       {"type": "HP"}, {"type": "Building", "_startLevel": 1, "_hp": "@shop/HP"},
       {"type": "Shop", "_building": "@shop/Building"}]},
-    {"id": "tutor", "name": "Tutor", "active": false, "components": [{"type": "TutorModule"}]})" +
-           stats + ui + scene.extraObjects + R"(,
+    {"id": "tutor", "name": "Tutor", "active": false, "components": [{"type": "TutorModule")" +
+           scene.tutorSettings + R"(}]})" + stats + ui + scene.extraObjects + R"(,
     {"id": "controller", "name": "Controller", "components": [{"type": "GameController",
       "_camerMover": "@rig/CameraMover", "_nextWaveTime": )" +
            std::to_string(scene.nextWaveTime) + R"(, "_enemyCave": "@cave/EnemyCave", "_fort": "@fort/Fort",
