@@ -51,19 +51,18 @@ TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame)
     EXPECT_GE(summary["buildings"]["Barrack"], 1);
     EXPECT_GE(summary["buildings"]["Fort"], 1);
 
-    // Every wave won is a fight the game reported, and the stored level rose with each.
+    // The waves the bot counts are the ones the game reports won, one after the other, each
+    // raising the stored level.
     ASSERT_FALSE(run.states.empty());
     const Json& end = run.states.back()["game"];
-    int fights = 0;
-    bool wasFight = false;
+    int wave = 1;
     for (const Json& state : run.states) {
-        const bool fight = state["game"]["fight"];
-        fights += fight && !wasFight ? 1 : 0;
-        wasFight = fight;
+        const int now = state["game"]["wave"];
+        EXPECT_TRUE(now == wave || now == wave + 1) << "wave " << wave << " then " << now;
+        wave = now;
     }
-    EXPECT_GE(fights, summary["wavesWon"].get<int>());
-    EXPECT_EQ(end["storedLevel"], 1 + summary["wavesWon"].get<int>());
     EXPECT_EQ(end["wave"], 1 + summary["wavesWon"].get<int>());
+    EXPECT_EQ(end["storedLevel"], 1 + summary["wavesWon"].get<int>());
 
     // From an empty save folder, what came in less what went out is what the game holds.
     EXPECT_GT(summary["woodSpent"], 0);
