@@ -73,5 +73,43 @@ TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame)
     }
 }
 
+// A newcomer's first minute, as input events (tests/e2e/fixtures/newcomer.script.json): Play,
+// walk west to two trees and chop them, walk over the wood they threw, into the barrack's plot,
+// then wait for the first wave.
+TEST_F(LevelRunTest, ANewcomerChopsTenWoodAndBuildsTheBarrackBeforeTheFirstWave) {
+    const HeadlessOutcome run = Run(kLevel,
+                                    "--seed 1 --seconds 64 --dump-interval 0.5 --script " TH_SOURCE_DIR
+                                    "/tests/e2e/fixtures/newcomer.script.json",
+                                    false);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("script:"), std::string::npos) << "every scripted click reached its button";
+    auto first = [&](auto test) -> const Json* {
+        for (const Json& state : run.states) {
+            if (test(state["game"])) {
+                return &state;
+            }
+        }
+        return nullptr;
+    };
+    const Json* started = first([](const Json& g) { return g["started"] == true; });
+    ASSERT_TRUE(started);
+    EXPECT_EQ((*started)["game"]["tutorialQuest"], 0);
+
+    const Json* tenWood = first([](const Json& g) { return g["wood"] >= 10; });
+    ASSERT_TRUE(tenWood) << "the chopped wood reached the hero";
+    EXPECT_EQ((*tenWood)["game"]["buildings"]["Barrack"]["level"], 0);
+
+    const Json* built = first([](const Json& g) { return g["buildings"]["Barrack"]["level"] == 1; });
+    ASSERT_TRUE(built);
+    EXPECT_LT((*built)["gameTime"].get<double>(), 60) << "the first build comes within a minute";
+    EXPECT_LT((*built)["game"]["wood"].get<int>(), (*tenWood)["game"]["wood"].get<int>()) << "paid in wood";
+
+    const Json* wave = first([](const Json& g) { return g["fight"] == true; });
+    ASSERT_TRUE(wave) << "the first wave starts when the countdown runs out";
+    EXPECT_EQ((*wave)["game"]["wave"], 1);
+    EXPECT_EQ((*wave)["game"]["buildings"]["Barrack"]["level"], 1);
+    EXPECT_EQ((*wave)["game"]["tutorialQuest"], 2);
+}
+
 }  // namespace
 }  // namespace th
