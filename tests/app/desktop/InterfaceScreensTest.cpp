@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/desktop/PngFile.h"
+#include "app/desktop/ScreenPicture.h"
 #include "app/desktop/WindowFixture.h"
 #include "app/desktop/WindowPainter.h"
 #include "game/base/EnemyCave.h"
@@ -35,25 +36,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct Rgb {
-    int r, g, b;
-    int Chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
-    int Luminance() const { return (3 * r + 6 * g + b) / 10; }
-};
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    Rgb At(Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-        const std::uint8_t* at = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        return {at[0], at[1], at[2]};
-    }
-};
-
 // The first object of that name in the tree under `root`.
 SceneObject& Below(SceneObject& root, const std::string& name) {
     for (const th::Transform* child : root.Transform().Children()) {
@@ -66,10 +48,6 @@ SceneObject& Below(SceneObject& root, const std::string& name) {
         }
     }
     throw std::runtime_error("nothing named " + name + " under " + root.Name());
-}
-
-std::string Shown(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 class InterfaceScreensTest : public WindowFixture {
@@ -109,7 +87,8 @@ protected:
         EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
         if (const char* folder = std::getenv("TH_TEST_PICTURES"); folder && !saveAs.empty()) {
             std::string error;
-            EXPECT_TRUE(WritePng(std::string(folder) + "/" + saveAs + ".png", Width(), Height(), picture.rgba, error))
+            EXPECT_TRUE(
+                WritePng(std::string(folder) + "/" + saveAs + ".png", Width(), Height(), picture.rgba, error))
                 << error;
         }
         return picture;
@@ -126,26 +105,11 @@ protected:
     int Width() { return static_cast<int>(t.engine.Screen().width); }
     int Height() { return static_cast<int>(t.engine.Screen().height); }
 
-    Rect RectOf(const std::string& object) { return t.Find(object).GetComponent<Widget>()->ScreenRect(); }
-    // A point just inside the left edge of a widget, half way down: clear of labels and corners.
     Vec2 LeftEdgeOf(const std::string& object, float inset = 10) {
-        const Rect r = RectOf(object);
-        return {r.min.x + inset, (r.min.y + r.max.y) * 0.5f};
+        return th::LeftEdgeOf(*t.Find(object).GetComponent<Widget>(), inset);
     }
-    // The panel's own colour shows where nothing is drawn on it.
     testing::AssertionResult ShowsPanel(const Picture& picture, const std::string& panel) {
-        const Rect r = RectOf(panel);
-        if (r.min.x < 0 || r.min.y < 0 || r.max.x > picture.width || r.max.y > picture.height) {
-            return testing::AssertionFailure() << panel << " reaches off the screen";
-        }
-        const Color c = t.Find(panel).GetComponent<Image>()->ImageColor();
-        const Rgb want{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
-        const Rgb got = picture.At(LeftEdgeOf(panel));
-        const int off = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
-        if (off > 20) {
-            return testing::AssertionFailure() << panel << " shows " << Shown(got) << ", its colour is " << Shown(want);
-        }
-        return testing::AssertionSuccess();
+        return th::ShowsPanel(picture, t.Find(panel));
     }
     // A button that can be pressed keeps its colour; one that cannot is greyed.
     void ExpectLook(const Picture& picture, const std::string& button, bool pressable) {
