@@ -28,7 +28,7 @@ std::string Forest(bool withForest) {
         const float x = -14.4f + 1.2f * static_cast<float>(i % 25);
         const float z = -24 + 1.2f * static_cast<float>(i / 25);
         const bool gold = i % 4 == 0;
-        objects.push_back(Placed(gold ? "coin" : "wood", gold ? "Coin" : "Wood",
+        objects.push_back(PlacedCopy(gold ? "coin" : "wood", gold ? "Coin" : "Wood",
                                  "[" + std::to_string(x) + ", 0.3, " + std::to_string(z) + "]"));
     }
     for (int i = 0; withForest && i < kTrees; ++i) {
