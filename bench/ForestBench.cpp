@@ -29,7 +29,7 @@ std::string Forest(bool withForest) {
         const float z = -24 + 1.2f * static_cast<float>(i / 25);
         const bool gold = i % 4 == 0;
         objects.push_back(PlacedCopy(gold ? "coin" : "wood", gold ? "Coin" : "Wood",
-                                     "[" + std::to_string(x) + ", 0.3, " + std::to_string(z) + "]"));
+                                 "[" + std::to_string(x) + ", 0.3, " + std::to_string(z) + "]"));
     }
     for (int i = 0; withForest && i < kTrees; ++i) {
         const float x = -18 + 4.0f * static_cast<float>(i % 10);
