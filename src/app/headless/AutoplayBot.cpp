@@ -13,17 +13,19 @@ namespace {
 constexpr double kThinkEvery = 0.05;    // run-time seconds between two looks
 constexpr double kAdPatience = 45;      // run-time seconds a rewarded ad may take
 constexpr int kGoldReserve = 10;        // kept back for a resurrection
-constexpr float kRetreatBelow = 0.35f;  // share of the hero's hit points
+constexpr float kRetreatBelow = 0.35f;  // share of the hero's hit points: home to heal
+constexpr float kWaryBelow = 0.7f;      // the same: a step back from a heavy raider at the gate
+constexpr float kWaryStepBack = 2.5f;
 constexpr float kStandOff = 2.7f;       // from a building's centre: in its zone, clear of its walls
 constexpr float kGateStandOff = 0.5f;   // behind the gate's outer face, within axe reach of it
 constexpr float kTreeDetour = 8;        // a pickup this much further off still beats a tree
 constexpr float kGiveUpAfter = 5;       // seconds of game time without getting closer
-constexpr double kAvoidFor = 30;
+constexpr double kAvoidFor = 30;        // seconds of game time an unreachable goal is left alone
 constexpr float kStrongGate = 0.6f;     // the gate kept this share through the last wave
 constexpr double kPopupPatience = 1.5;  // seconds of game time for a popup to open
-constexpr double kCounterShutFor = 60;
+constexpr double kCounterShutFor = 60;  // seconds of game time a popup that did not open is left alone
 
-// The names of the level's buildings, popups and buttons.
+// The level's buildings, by the names its scene gives them.
 constexpr std::string_view kBarrack = "Barrack";
 constexpr std::string_view kFort = "Fort";
 constexpr std::string_view kShop = "Shop";
@@ -75,7 +77,8 @@ void AutoplayBot::Think(Engine& engine) {
         NewPlayThrough(sight);
     }
     _heroFullHp = std::max(_heroFullHp, sight.heroHp);
-    if (const SeenBuilding* gate = sight.FindBuilding(sight.mainGate); sight.fight) {
+    if (sight.fight) {
+        const SeenBuilding* gate = sight.FindBuilding(sight.mainGate);
         _lastGateShare = IsStanding(gate) ? Share(gate->hp, gate->maxHp) : 0;
     } else if (_wasFight) {
         _gateLeftAfterWave = _lastGateShare;
@@ -148,7 +151,7 @@ bool AutoplayBot::AnswerPopups(const BotSight& sight, double now) {
 // away from them to heal when hurt.
 void AutoplayBot::Fight(const BotSight& sight) {
     if (Share(sight.heroHp, _heroFullHp) < kRetreatBelow) {
-        GoTo(_home, 1.0f);
+        _walker.Head(_home, 1.0f);
         return;
     }
     const SeenBuilding* gate = sight.FindBuilding(sight.mainGate);
@@ -157,10 +160,10 @@ void AutoplayBot::Fight(const BotSight& sight) {
         const bool heavyThere = std::any_of(
             sight.raiders.begin(), sight.raiders.end(),
             [&](const SeenRaider& r) { return r.heavy && FlatDistance(r.position, gate->position) < 3.5f; });
-        if (heavyThere && Share(sight.heroHp, _heroFullHp) < 0.7f) {
-            GoTo(spot + Flat(_home - spot).Normalized() * 2.5f, 0.5f);
+        if (heavyThere && Share(sight.heroHp, _heroFullHp) < kWaryBelow) {
+            _walker.Head(spot + Flat(_home - spot).Normalized() * kWaryStepBack, 0.5f);
         } else {
-            GoTo(spot, 0.3f);
+            _walker.Head(spot, 0.3f);
         }
         return;
     }
@@ -172,9 +175,9 @@ void AutoplayBot::Fight(const BotSight& sight) {
         }
     }
     if (nearest) {
-        GoTo(nearest->position, 0.9f);
+        _walker.Head(nearest->position, 0.9f);
     } else {
-        GoTo(_home, 1.0f);
+        _walker.Head(_home, 1.0f);
     }
 }
 
@@ -202,7 +205,7 @@ bool AutoplayBot::Build(const BotSight& sight) {
         const Vec3 spot = building->name == sight.mainGate ? GateSpot(sight) : StandBy(*building);
         const bool there = FlatDistance(sight.heroPosition, spot) < 1.0f;
         if (sight.wood >= building->woodMissing || (there && sight.wood > 0)) {
-            GoTo(spot, 0.4f);
+            _walker.Head(spot, 0.4f);
             return true;
         }
         return Trade(sight, building->woodMissing);
@@ -247,7 +250,7 @@ bool AutoplayBot::Trade(const BotSight& sight, int woodWanted) {
 // Walks to the building; true once its popup is open. A popup that does not open while the
 // hero stands there (a scene without one, say) shuts that counter for a while.
 bool AutoplayBot::AtCounter(const SeenBuilding& building, const BotSight& sight) {
-    GoTo(StandBy(building), 0.4f);
+    _walker.Head(StandBy(building), 0.4f);
     if (sight.IsOpen(building.name + "Popup")) {
         _waitingAt.clear();
         return true;
@@ -307,7 +310,7 @@ void AutoplayBot::Gather(const BotSight& sight) {
         goal = *tree + Flat(hero - *tree).Normalized() * 1.2f;
         arriveWithin = 0.35f;
     } else {
-        GoTo(_home, 1.0f);
+        _walker.Head(_home, 1.0f);
         return;
     }
     if (FlatDistance(goal, _walker.Goal()) < 0.5f && _walker.StalledFor() > kGiveUpAfter) {
@@ -315,10 +318,6 @@ void AutoplayBot::Gather(const BotSight& sight) {
         _walker.Halt();
         return;
     }
-    GoTo(goal, arriveWithin);
-}
-
-void AutoplayBot::GoTo(Vec3 goal, float arriveWithin) {
     _walker.Head(goal, arriveWithin);
 }
 

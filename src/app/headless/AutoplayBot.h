@@ -48,7 +48,6 @@ private:
     bool IsShut(const std::string& building) const;
     void Gather(const BotSight& sight);
     bool CallNextWave(const BotSight& sight);
-    void GoTo(Vec3 goal, float arriveWithin);
     bool Press(const BotSight& sight, std::string_view button);
     bool IsAvoided(Vec3 position) const;
     Vec3 StandBy(const SeenBuilding& building) const;

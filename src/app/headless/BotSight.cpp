@@ -4,7 +4,6 @@
 
 #include "platform/core/Report.h"
 #include "platform/engine/Engine.h"
-#include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 
@@ -17,7 +16,6 @@ constexpr std::string_view kHero = "Hero";
 constexpr std::string_view kTreePrefix = "Tree";
 constexpr std::string_view kRaiderPrefix = "Raider";
 constexpr std::string_view kHeavyRaider = "RaiderHeavy";
-constexpr std::string_view kSoldier = "Soldier";
 constexpr std::string_view kInterface = "Interface";
 // A pickup lying higher than this (on a roof, say) is out of the hero's reach.
 constexpr float kHighestPickup = 1.2f;
@@ -52,7 +50,6 @@ void ReadReport(Engine& engine, BotSight& sight) {
     sight.started = Flag(report, "started");
     sight.fight = Flag(report, "fight");
     sight.wave = static_cast<int>(Number(report, "wave"));
-    sight.countdown = static_cast<float>(Number(report, "countdown"));
     sight.wood = static_cast<int>(Number(report, "wood"));
     sight.totalMoney = static_cast<int>(Number(report, "totalMoney"));
     sight.timeScale = static_cast<float>(Number(report, "timeScale"));
@@ -105,16 +102,6 @@ bool IsTakeable(const SceneObject& object) {
     return false;
 }
 
-void LookAtHero(SceneObject& hero, BotSight& sight) {
-    sight.hero = hero.Id();
-    sight.heroPosition = hero.Transform().Position();
-    sight.heroDestination = sight.heroPosition;
-    if (const NavAgent* agent = hero.GetComponent<NavAgent>()) {
-        sight.heroDestination = agent->Destination();
-        sight.heroSpeed = agent->MaxSpeed();
-    }
-}
-
 void CollectButtons(const SceneObject& object, BotSight& sight) {
     if (!IsLive(object)) {
         return;
@@ -156,7 +143,8 @@ void LookAtRoot(SceneObject& root, BotSight& sight) {
     const std::string& name = root.Name();
     const Vec3 position = root.Transform().Position();
     if (name == kHero) {
-        LookAtHero(root, sight);
+        sight.hero = root.Id();
+        sight.heroPosition = position;
     } else if (name.starts_with(kTreePrefix)) {
         if (HasLiveCollider(root)) {
             sight.trees.push_back(position);
@@ -168,10 +156,6 @@ void LookAtRoot(SceneObject& root, BotSight& sight) {
     } else if (name.starts_with(kRaiderPrefix)) {
         if (HasLiveCollider(root)) {
             sight.raiders.push_back({position, name == kHeavyRaider});
-        }
-    } else if (name == kSoldier) {
-        if (HasLiveCollider(root)) {
-            sight.soldiers.push_back(position);
         }
     } else if (name == kInterface) {
         CollectButtons(root, sight);

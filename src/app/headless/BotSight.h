@@ -29,15 +29,12 @@ struct SeenRaider {
 };
 
 // What the bot sees of the game in one look: what a player reads off the screen, taken from
-// the engine alone (object names and positions, colliders, buttons, the hero's navigation
-// agent) and from the game's state report, never from a game class. Button pointers hold for
-// the frame the look was taken in.
+// the engine alone (object names and positions, colliders, buttons) and from the game's state
+// report, never from a game class. Button pointers hold for the frame the look was taken in.
 struct BotSight {
     // The hero; an invalid id when the scene has none.
     ObjectId hero;
     Vec3 heroPosition;
-    Vec3 heroDestination;
-    float heroSpeed = 0;
     float heroHp = 0;
     bool heroDead = false;
 
@@ -45,7 +42,6 @@ struct BotSight {
     bool started = false;
     bool fight = false;
     int wave = 0;
-    float countdown = 0;
     int wood = 0;
     int totalMoney = 0;
     float timeScale = 1;
@@ -54,9 +50,8 @@ struct BotSight {
     std::string mainGate;  // empty while the fort has none
 
     // The world.
-    std::vector<Vec3> trees;    // standing
-    std::vector<Vec3> pickups;  // lying within reach and ready to be taken
-    std::vector<Vec3> soldiers;
+    std::vector<Vec3> trees;                               // standing
+    std::vector<Vec3> pickups;                             // lying within reach and ready to be taken
     std::vector<SeenRaider> raiders;                       // alive
     std::vector<std::pair<std::string, Button*>> buttons;  // shown and interactable
 
