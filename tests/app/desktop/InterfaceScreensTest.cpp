@@ -10,16 +10,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/desktop/PngFile.h"
-#include "app/desktop/ScreenPicture.h"
-#include "app/desktop/WindowFixture.h"
-#include "app/desktop/WindowPainter.h"
+#include "app/desktop/SceneScreenFixture.h"
 #include "game/base/EnemyCave.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/PlayerController.h"
@@ -29,7 +24,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/TestEngine.h"
 
 namespace th {
 namespace {
@@ -50,25 +44,10 @@ SceneObject& Below(SceneObject& root, const std::string& name) {
     throw std::runtime_error("nothing named " + name + " under " + root.Name());
 }
 
-class InterfaceScreensTest : public WindowFixture {
+class InterfaceScreensTest : public SceneScreenFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        painter = std::make_unique<WindowPainter>();
-        std::string error;
-        ASSERT_TRUE(painter->Init(error)) << error;
-        t.engine.Screen().width = 540;
-        t.engine.Screen().height = 960;
-        ASSERT_TRUE(t.engine.LoadScene(TH_SOURCE_DIR "/tests/game/ui/fixtures/interface.scene.json", error))
-            << error;
-    }
-    void TearDown() override {
-        painter.reset();
-        WindowFixture::TearDown();
-    }
+    InterfaceScreensTest()
+        : SceneScreenFixture(TH_SOURCE_DIR "/tests/game/ui/fixtures/interface.scene.json") {}
 
     // Steps `seconds` of real time, painting every third frame over the last second so that
     // particles and transitions have run as in the window.
@@ -77,21 +56,9 @@ protected:
         for (int i = 0; i < frames; ++i) {
             t.Step(1, kFrame);
             if (frames - i <= 60 && (frames - i) % 3 == 0) {
-                painter->Paint(t.engine, *ui, 3 * kFrame * t.engine.Time().Scale(), Width(), Height());
+                PaintFrame(3 * kFrame * t.engine.Time().Scale());
             }
         }
-    }
-    Picture Paint(const std::string& saveAs) {
-        EXPECT_TRUE(painter->Paint(t.engine, *ui, 0, Width(), Height()));
-        Picture picture{Width(), Height(), {}};
-        EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
-        if (const char* folder = std::getenv("TH_TEST_PICTURES"); folder && !saveAs.empty()) {
-            std::string error;
-            EXPECT_TRUE(
-                WritePng(std::string(folder) + "/" + saveAs + ".png", Width(), Height(), picture.rgba, error))
-                << error;
-        }
-        return picture;
     }
     // The same moment laid out and drawn on a landscape screen, then portrait again.
     testing::AssertionResult ShowsPanelInLandscape(const std::string& panel, const std::string& saveAs = "") {
@@ -102,9 +69,6 @@ protected:
         t.engine.Screen().height = 960;
         return shown;
     }
-    int Width() { return static_cast<int>(t.engine.Screen().width); }
-    int Height() { return static_cast<int>(t.engine.Screen().height); }
-
     Vec2 LeftEdgeOf(const std::string& object, float inset = 10) {
         return th::LeftEdgeOf(*t.Find(object).GetComponent<Widget>(), inset);
     }
@@ -130,9 +94,6 @@ protected:
     }
     GameController& game() { return *GameController::instance; }
     std::size_t Raindrops() const { return painter->Batch().particles.size(); }
-
-    TestEngine t;
-    std::unique_ptr<WindowPainter> painter;
 };
 
 TEST_F(InterfaceScreensTest, EveryPopupAndTheDisplayAreDrawnReadablyInPortraitAndLandscape) {
