@@ -191,6 +191,13 @@ void AdScreen::Advance(float seconds) {
     }
 }
 
+void AdScreen::CloseOnceWatched() {
+    const LocalAdNetwork::Show* show = _network.ShowOnScreen();
+    if (show && Elapsed() >= _network.Length(show->format)) {
+        _network.Close();
+    }
+}
+
 // ---- Drawing ----
 
 void AdScreen::Paint(ImDrawList& list, ImFont& font, Vec2 screenSize) const {

@@ -39,6 +39,9 @@ public:
     bool HandleEvent(const SDL_Event& event, Vec2 screenSize, float pixelRatio);
     // Runs the countdown of the ad on screen by `seconds` of the window's frame time.
     void Advance(float seconds);
+    // A viewer who sits every ad out to the end of its countdown and then closes it, as the
+    // autoplay bot does in the window (it sees the game, not the ad): after the reward, if any.
+    void CloseOnceWatched();
     // Draws the banner and the ad on screen over everything else, in drawable pixels.
     void Paint(ImDrawList& list, ImFont& font, Vec2 screenSize) const;
 

@@ -145,6 +145,9 @@ public:
                 StepGame(delta);
             } else if (watching) {
                 _adScreen.Advance(delta);
+                if (_bot) {
+                    _adScreen.CloseOnceWatched();
+                }
             } else {
                 _timer.Restart();
             }

@@ -251,6 +251,25 @@ TEST_F(AdScreenWindowTest, ARewardedAdCoversTheGameAndPaysOnlyWhenWatchedToTheEn
                             "2.00 reward earned rewarded: reward 1", "2.00 hidden rewarded"));
 }
 
+// The autoplay bot in the window leaves each ad to run out, then closes it: a rewarded one pays.
+TEST_F(AdScreenWindowTest, AViewerWhoSitsTheAdOutClosesItAtTheEndOfItsCountdown) {
+    TapWatchAd();
+    ASSERT_TRUE(adScreen.IsCovering());
+    Frame();
+    for (float watched = kFrame; watched < kRewardedSeconds - kFrame; watched += kFrame) {
+        adScreen.CloseOnceWatched();
+        ASSERT_TRUE(adScreen.IsCovering()) << "still counting down at " << watched << " s";
+        Frame();
+    }
+    Frame();
+    adScreen.CloseOnceWatched();
+    EXPECT_FALSE(adScreen.IsCovering());
+    Frame();
+    EXPECT_THAT(recorder->Take(),
+                ElementsAre("1.25 displayed rewarded", "1.25 reward earned rewarded: reward 1",
+                            "1.25 hidden rewarded"));
+}
+
 TEST_F(AdScreenWindowTest, TheBannerIsAStripAtTheBottomCentreAndTheInterfaceStaysAboveIt) {
     const Picture shot = Shot("ad-banner");
     const int bottom = kHeight - 1;
