@@ -20,6 +20,7 @@
 #include "game/ui/Popup.h"
 #include "platform/core/FrameClock.h"
 #include "platform/presentation/Animator.h"
+#include "platform/ui/Slider.h"
 
 namespace th {
 namespace {
@@ -54,6 +55,19 @@ struct Watched {
     double firstHit = -1;
     double fell = -1;
 };
+
+// The fill of the first health bar found under `root`, or -1 while none is shown.
+float ShownBarValue(const Transform& root) {
+    if (const Slider* bar = root.Object().GetComponent<Slider>()) {
+        return root.Object().IsActiveInHierarchy() ? bar->Value() : -1;
+    }
+    for (const Transform* child : root.Children()) {
+        if (const float value = ShownBarValue(*child); value != -1) {
+            return value;
+        }
+    }
+    return -1;
+}
 
 float HitPointsOf(TestEngine& t, const Watched& w) {
     return w.taker ? t.Get<HP>(w.name).GetCurrentHp() : 0;
@@ -105,8 +119,16 @@ TEST(Wave, TheGateHoldsWhileTheSoldiersStoneEveryRaiderAndTheWaveIsWon) {
         it->second = std::min(it->second, hp);
     };
     const char* defenders[] = {"Barrack", "Fort", "Shop", "Hero"};
+    // A bar reads its hit points in its own step, so a blow landing later in a frame shows on
+    // the next one.
+    int framesTheGateBarWasWrong = 0;
+    float gateHpBefore = gate.GetCurrentHpCount();
     while (game.IsFight() && scene.Now() - launched < kLongestFight) {
         scene.t.Step();
+        const float shown = ShownBarValue(gate.Object().Transform());
+        framesTheGateBarWasWrong +=
+            game.IsFight() && shown != gate.GetCurrentHpCount() && shown != gateHpBefore;
+        gateHpBefore = gate.GetCurrentHpCount();
         for (std::size_t i = 0; i < soldiers.size(); ++i) {
             const int count = soldiers[i]->GetComponent<Animator>()->TriggerCount("RangeAttack");
             if (count > throws[i]) {
@@ -130,6 +152,7 @@ TEST(Wave, TheGateHoldsWhileTheSoldiersStoneEveryRaiderAndTheWaveIsWon) {
     EXPECT_TRUE(std::all_of(raiders.begin(), raiders.end(), [](auto& r) { return r->IsDeath(); }));
     EXPECT_FALSE(gate.IsDestroy());
     EXPECT_LT(gate.GetCurrentHpCount(), gate.GetMaxHpCount()) << "the raiders went for the gate";
+    EXPECT_EQ(framesTheGateBarWasWrong, 0) << "the gate's health bar shows its hit points all fight long";
     for (const char* name : defenders) {
         EXPECT_FLOAT_EQ(lowest[name], scene.t.Get<HP>(name).GetMaxHp()) << name << " was never hit";
     }
