@@ -67,7 +67,9 @@ FileAnalytics::~FileAnalytics() {
 // Opening at initialisation makes a folder that cannot be written show up at the start of the
 // run rather than at the first won wave.
 void FileAnalytics::Initialize() {
-    Open();
+    if (!_folder.empty()) {
+        Open();
+    }
 }
 
 void FileAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression1,
@@ -95,7 +97,9 @@ void FileAnalytics::Write(const std::string& line) {
     if (_echo) {
         *_echo << line << std::flush;
     }
-    Append(line);
+    if (!_folder.empty()) {
+        Append(line);
+    }
 }
 
 bool FileAnalytics::Open() {

@@ -18,7 +18,8 @@ namespace th {
 // handed to the system as soon as it is sent, so a crash loses no event already sent. The
 // session id is drawn once per run. A file that cannot be opened or written is reported on the
 // log once and the game plays on; later events are tried again but not reported again. With an
-// `echo` stream every line is also written there (the command line's analytics log).
+// `echo` stream every line is also written there (the command line's analytics log). With no
+// folder (a run that keeps nothing on disk) events are only echoed.
 class FileAnalytics final : public AnalyticsSdk {
 public:
     FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo = nullptr);

@@ -139,5 +139,17 @@ TEST_F(FileAnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheEventsStil
     }
 }
 
+TEST_F(FileAnalyticsTest, WithNoFolderEventsAreOnlyEchoedAndNothingIsReported) {
+    DebugLog log;
+    std::ostringstream echo;
+    FileAnalytics analytics({}, log, &echo);
+    analytics.Initialize();
+    analytics.ProgressionEvent(ProgressionStatus::Start, "Level_1");
+    analytics.ProgressionEvent(ProgressionStatus::Fail, "Level_1", "PlayTime_3");
+    EXPECT_EQ(Warnings(log), 0u);
+    EXPECT_EQ(Lines(echo.str()).size(), 2u);
+    EXPECT_FALSE(fs::exists("analytics.jsonl"));
+}
+
 }  // namespace
 }  // namespace th
