@@ -51,6 +51,10 @@ TEST_F(LevelScreensTest, TheLevelPlayedByTheBotFromTheStartPopupToTheHerosDefeat
     for (int i = 0; i < 84; ++i) {
         t.Step(1, kFrame);
     }
+    // A network with an ad of each kind at hand, so the ad buttons look as a player meets them.
+    t.Ads().FinishInitialising();
+    t.Ads().CompleteLoad(AdFormat::Interstitial);
+    t.Ads().CompleteLoad(AdFormat::Rewarded);
     Picture start = Paint("level-start");
     EXPECT_TRUE(ShowsPanel(start, t.Find("StartPopup")));
     const Rgb grass = start.At({270, 800});
