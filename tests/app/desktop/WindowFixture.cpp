@@ -8,11 +8,6 @@
 #include "app/AppOptions.h"
 #include "support/VirtualDisplay.h"
 
-// SDL's session-bus connection (IME, screensaver) keeps a buffer that libdbus never frees.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace th {
 
 void WindowFixture::SetUp() {
