@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Report.h"
 #include "platform/device/AnalyticsSdk.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
@@ -40,6 +41,13 @@ public:
             throw std::runtime_error("object " + name + " has no component of the wanted type");
         }
         return *component;
+    }
+
+    // The game's part of a state dump line, as the registered reporter fills it.
+    Report GameReport() {
+        Report report = Report::Object();
+        engine.ReportState(report);
+        return report;
     }
 
     DebugLog& Log() { return engine.Log(); }

@@ -23,7 +23,7 @@ void HpBar::OnFrame() {
 }
 
 void HpBar::View() {
-    if (_canvas && !_canvas->Object().IsActiveSelf()) {
+    if (_canvas) {
         _canvas->Object().SetActive(true);
     }
     if (_slider) {
@@ -33,7 +33,7 @@ void HpBar::View() {
 }
 
 void HpBar::Hide() {
-    if (_canvas && _canvas->Object().IsActiveSelf()) {
+    if (_canvas) {
         _canvas->Object().SetActive(false);
     }
 }

@@ -25,7 +25,7 @@ void TargetBuildResCountViewer::OnFrame() {
 }
 
 void TargetBuildResCountViewer::ViewResCount() {
-    if (_canvas && !_canvas->Object().IsActiveSelf()) {
+    if (_canvas) {
         _canvas->Object().SetActive(true);
     }
     if (_text) {
@@ -34,7 +34,7 @@ void TargetBuildResCountViewer::ViewResCount() {
 }
 
 void TargetBuildResCountViewer::HideResCount() {
-    if (_canvas && _canvas->Object().IsActiveSelf()) {
+    if (_canvas) {
         _canvas->Object().SetActive(false);
     }
 }

@@ -8,17 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "app/desktop/AdScreen.h"
 #include "app/desktop/DesktopInput.h"
-#include "app/desktop/PngFile.h"
 #include "app/desktop/WindowFixture.h"
-#include "app/desktop/WindowPainter.h"
 #include "platform/core/DebugLog.h"
 #include "platform/device/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
@@ -76,36 +70,10 @@ SDL_Event MouseButton(Uint32 type, float x, float y) {
     return event;
 }
 
-struct Rgb {
-    int r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-        return out << '(' << c.r << ", " << c.g << ", " << c.b << ')';
-    }
-};
-
 Rgb Byte(Color c) {
     const auto byte = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
     return {byte(c.r), byte(c.g), byte(c.b)};
 }
-
-struct Picture {
-    std::vector<std::uint8_t> rgba;
-
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    int Count(Rgb colour) const {
-        int count = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                count += At(x, y) == colour;
-            }
-        }
-        return count;
-    }
-};
 
 HouseAdSettings PlayerWatches() {
     return {.latency = 0.5f,
@@ -129,9 +97,6 @@ protected:
         if (drawable.width != kWidth || drawable.height != kHeight) {
             GTEST_SKIP() << "the display shrank the window to " << drawable.width << "x" << drawable.height;
         }
-        painter = std::make_unique<WindowPainter>();
-        std::string error;
-        ASSERT_TRUE(painter->Init(error)) << error;
 
         // A green Play button stands at the bottom edge of the interface; Watch Ad near the top.
         t.Load(R"({"environment": {"skyTop": "#203040", "skyHorizon": "#203040", "fogColor": "#203040"},
@@ -149,11 +114,6 @@ protected:
         ASSERT_TRUE(caller->IsReady());
         recorder->Take();
     }
-    void TearDown() override {
-        painter.reset();
-        WindowFixture::TearDown();
-    }
-
     // What the window loop does with an event.
     void Feed(const SDL_Event& event) {
         if (!adScreen.HandleEvent(event, kScreen, window->PixelRatio())) {
@@ -187,21 +147,12 @@ protected:
     }
 
     // The finished frame; with TH_TEST_PICTURES set to a folder, saved there too.
-    Picture Shot(const std::string& saveAs) {
-        Picture picture;
-        EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
-        if (const char* folder = std::getenv("TH_TEST_PICTURES")) {
-            std::string error;
-            WritePng(std::string(folder) + "/" + saveAs + ".png", kWidth, kHeight, picture.rgba, error);
-        }
-        return picture;
-    }
+    Picture Shot(const std::string& saveAs) { return ReadBack(kWidth, kHeight, saveAs); }
 
     DebugLog log;
     LocalAdNetwork network;
     TestEngine t;
     AdScreen adScreen{network};
-    std::unique_ptr<WindowPainter> painter;
     DesktopInput input;
     RewardedAdCaller* caller = nullptr;
     AdRecorder* recorder = nullptr;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/desktop/ScreenPicture.h"
 #include "app/desktop/WindowFixture.h"
-#include "app/desktop/WindowPainter.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -16,7 +14,6 @@ class SceneScreenFixture : public WindowFixture {
 protected:
     explicit SceneScreenFixture(std::string scene) : _scene(std::move(scene)) {}
     void SetUp() override;
-    void TearDown() override;
 
     // Draws the moment as the window would after `gameDelta` seconds of game time.
     void PaintFrame(float gameDelta);
@@ -27,7 +24,6 @@ protected:
     int Height() { return static_cast<int>(t.engine.Screen().height); }
 
     TestEngine t;
-    std::unique_ptr<WindowPainter> painter;
 
 private:
     std::string _scene;

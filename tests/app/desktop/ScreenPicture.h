@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,21 @@ struct Rgb {
     int r, g, b;
     int Chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
     int Luminance() const { return (3 * r + 6 * g + b) / 10; }
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 inline std::string Shown(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << Shown(c);
+}
+
+// Every channel within `tolerance` of the other colour's.
+inline bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // A frame read back from the window, top row first.
@@ -29,11 +42,22 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    Rgb At(Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
+    // The pixel at a point, clamped to the picture.
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
         const std::uint8_t* at = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
         return {at[0], at[1], at[2]};
+    }
+    Rgb At(Vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    int Count(Rgb colour) const {
+        int count = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                count += At(x, y) == colour;
+            }
+        }
+        return count;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/desktop/PngFile.h"
 #include "support/VirtualDisplay.h"
 
 namespace th {
@@ -22,11 +23,25 @@ void WindowFixture::SetUp() {
     ASSERT_TRUE(window) << error;
     ui = std::make_unique<InterfaceLayer>(window->Handle(), window->GlContext(),
                                           std::string(TH_SOURCE_DIR) + "/assets");
+    painter = std::make_unique<WindowPainter>();
+    ASSERT_TRUE(painter->Init(error)) << error;
 }
 
 void WindowFixture::TearDown() {
+    painter.reset();
     ui.reset();
     window.reset();
+}
+
+Picture WindowFixture::ReadBack(int width, int height, const std::string& saveAs) {
+    Picture picture{width, height, {}};
+    EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
+    if (const char* folder = getenv("TH_TEST_PICTURES"); folder && !saveAs.empty()) {
+        std::string error;
+        EXPECT_TRUE(WritePng(std::string(folder) + "/" + saveAs + ".png", width, height, picture.rgba, error))
+            << error;
+    }
+    return picture;
 }
 
 }  // namespace th

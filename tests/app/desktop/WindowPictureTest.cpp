@@ -7,14 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/desktop/PngFile.h"
 #include "app/desktop/WindowFixture.h"
-#include "app/desktop/WindowPainter.h"
 #include "platform/core/Fields.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/SkyMaterial.h"
@@ -26,30 +21,6 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Shown(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
 
 // A level's look, applied when it is created, as the game's level does it: its sky material
 // and its fog colour.
@@ -85,28 +56,14 @@ protected:
         if (drawable.width != kWidth || drawable.height != kHeight) {
             GTEST_SKIP() << "the display shrank the window to " << drawable.width << "x" << drawable.height;
         }
-        painter = std::make_unique<WindowPainter>();
-        std::string error;
-        ASSERT_TRUE(painter->Init(error)) << error;
-    }
-    void TearDown() override {
-        painter.reset();
-        WindowFixture::TearDown();
     }
 
     Picture Paint(const std::string& saveAs) {
         EXPECT_TRUE(painter->Paint(t.engine, *ui, 0, kWidth, kHeight));
-        Picture picture{kWidth, kHeight, {}};
-        EXPECT_TRUE(painter->Target().ReadFinished(picture.rgba));
-        if (const char* folder = std::getenv("TH_TEST_PICTURES")) {
-            std::string error;
-            WritePng(std::string(folder) + "/" + saveAs + ".png", kWidth, kHeight, picture.rgba, error);
-        }
-        return picture;
+        return ReadBack(kWidth, kHeight, saveAs);
     }
 
     TestEngine t;
-    std::unique_ptr<WindowPainter> painter;
 };
 
 // A popup's panel (600x600 reference pixels, 300x300 on screen) grows from half size and fades

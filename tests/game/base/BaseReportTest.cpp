@@ -8,12 +8,6 @@
 namespace th {
 namespace {
 
-Report GameReport(TestEngine& t) {
-    Report report;
-    t.engine.ReportState(report);
-    return report;
-}
-
 std::int64_t Int(const Report& report, std::string_view key) {
     const Report* value = report.Find(key);
     return value && value->AsInt() ? *value->AsInt() : -1;
@@ -28,7 +22,7 @@ TEST(BaseReport, TheDumpShowsEveryBuildingTheMainGateAndTheLivingOfTheWave) {
     TestEngine t;
     LoadFixture(t, "wave.scene.json");
     t.Step();
-    Report report = GameReport(t);
+    Report report = t.GameReport();
 
     const Report* buildings = report.Find("buildings");
     ASSERT_TRUE(buildings && buildings->AsObject());
@@ -51,7 +45,7 @@ TEST(BaseReport, TheDumpShowsEveryBuildingTheMainGateAndTheLivingOfTheWave) {
 
     Game(t).WaveStart();
     t.StepSeconds(1.5f);
-    report = GameReport(t);
+    report = t.GameReport();
     EXPECT_EQ(Int(report, "raidersAlive"), 4);
     EXPECT_EQ(Int(report, "soldiersAlive"), 3);
 }
@@ -60,13 +54,13 @@ TEST(BaseReport, AnUnbuiltFortHasNoMainGateAndASceneWithoutABaseAddsNothing) {
     TestEngine t;
     t.Load(BaseScene({Ground(), Placed("fort", "fort", "[0, 0, 5]")}));
     t.Step();
-    EXPECT_TRUE(GameReport(t).Find("mainGate")->IsNull());
+    EXPECT_TRUE(t.GameReport().Find("mainGate")->IsNull());
 
     TestEngine bare;
     bare.Load(BaseScene({Ground(), Hero("[0, 0, 0]")}));
     bare.Step();
-    EXPECT_EQ(GameReport(bare).Find("buildings"), nullptr);
-    EXPECT_EQ(GameReport(bare).Find("mainGate"), nullptr);
+    EXPECT_EQ(bare.GameReport().Find("buildings"), nullptr);
+    EXPECT_EQ(bare.GameReport().Find("mainGate"), nullptr);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace {
 // treesStanding, treesFelled, pickupsLying, pickupsFlying as the engine reports them; -1 for a
 // key left out.
 std::vector<std::int64_t> ForestCounts(TestEngine& t) {
-    Report out = Report::Object();
-    t.engine.ReportState(out);
+    const Report out = t.GameReport();
     std::vector<std::int64_t> counts;
     for (const char* key : {"treesStanding", "treesFelled", "pickupsLying", "pickupsFlying"}) {
         const Report* value = out.Find(key);
@@ -28,13 +27,14 @@ TEST(ForestReport, CountsStandingAndFelledTreesAndLyingAndFlyingPickups) {
     TestEngine t;
     // Pieces that drop nothing, so felling adds no pickups to count.
     const std::string bare = R"({"Tree": {"_trunkPrefab": "bare_trunk", "_minSize": 1, "_maxSize": 1}})";
-    t.Load(ForestScene({PlacedCopy("tree", "A", "[-6, 0, 6]", bare), PlacedCopy("tree", "B", "[-6, 0, -6]", bare),
-                        PlacedCopy("tree", "C", "[6, 0, -6]", bare), Controller(), PlacedHero("[0, 0, 0]"),
-                        PlacedCopy("wood", "Far1", "[4, 0.12, 4]", R"({"Wood": {"_takeDelay": 0}})"),
-                        PlacedCopy("wood", "Far2", "[5, 0.12, 4]", R"({"Wood": {"_takeDelay": 0}})"),
-                        PlacedCopy("coin", "Near", "[0.8, 0.04, 0]",
-                               R"({"GoldMoney": {"_takeDelay": 0, "_collectAnimDuration": 2}})")},
-                       R"("bare_trunk": {"name": "Bare", "components": [{"type": "Trunk",
+    t.Load(ForestScene(
+        {PlacedCopy("tree", "A", "[-6, 0, 6]", bare), PlacedCopy("tree", "B", "[-6, 0, -6]", bare),
+         PlacedCopy("tree", "C", "[6, 0, -6]", bare), Controller(), PlacedHero("[0, 0, 0]"),
+         PlacedCopy("wood", "Far1", "[4, 0.12, 4]", R"({"Wood": {"_takeDelay": 0}})"),
+         PlacedCopy("wood", "Far2", "[5, 0.12, 4]", R"({"Wood": {"_takeDelay": 0}})"),
+         PlacedCopy("coin", "Near", "[0.8, 0.04, 0]",
+                    R"({"GoldMoney": {"_takeDelay": 0, "_collectAnimDuration": 2}})")},
+        R"("bare_trunk": {"name": "Bare", "components": [{"type": "Trunk",
                             "_woodResPrefab": "wood", "_goldMoneyResPrefab": "coin", "_minResCount": 0,
                             "_maxResCount": 0, "_dropGoldMoneyChance": 0}]})"));
     t.Step();

@@ -8,12 +8,6 @@
 namespace th {
 namespace {
 
-Report GameReport(TestEngine& t) {
-    Report report;
-    t.engine.ReportState(report);
-    return report;
-}
-
 // The member at a path of keys, or null.
 const Report* At(const Report& report, std::initializer_list<std::string_view> path) {
     const Report* at = &report;
@@ -43,7 +37,7 @@ TEST(ServicesReport, TheDumpShowsReadinessCooldownRetriesLoadsAndTheLastShowsOut
     w.network().FailLoad(AdFormat::Interstitial);
     w.Load(AdFormat::Rewarded);
     w.Step(31);
-    Report report = GameReport(w.t);
+    Report report = w.t.GameReport();
     EXPECT_FALSE(Bool(report, {"ads", "interstitialReady"}));
     EXPECT_TRUE(Bool(report, {"ads", "rewardReady"}));
     EXPECT_FALSE(Bool(report, {"ads", "cooldownOpen"}));
@@ -58,7 +52,7 @@ TEST(ServicesReport, TheDumpShowsReadinessCooldownRetriesLoadsAndTheLastShowsOut
     w.network().Display(AdFormat::Rewarded);
     w.network().Hide(AdFormat::Rewarded);
     w.Step(100);
-    report = GameReport(w.t);
+    report = w.t.GameReport();
     EXPECT_EQ(*At(report, {"ads", "cooldownTimer"})->AsReal(), 100.0 / 64) << "the rewarded ad restarted it";
     EXPECT_EQ(Int(report, {"ads", "loadsRequested", "interstitial"}), 2) << "the retry after 2 s";
     EXPECT_EQ(Int(report, {"ads", "loadsRequested", "reward"}), 2) << "the reload after the show";
@@ -72,7 +66,7 @@ TEST(ServicesReport, TheDumpShowsReadinessCooldownRetriesLoadsAndTheLastShowsOut
 TEST(ServicesReport, AModuleWithoutControllersShowsNoRetriesAndASceneWithoutOneAddsNothing) {
     TestEngine t;
     t.Load(R"({"objects": [{"name": "Ads", "components": [{"type": "AdsModule"}]}]})");
-    Report report = GameReport(t);
+    Report report = t.GameReport();
     EXPECT_TRUE(At(report, {"ads", "interstitialRetry"})->IsNull());
     EXPECT_TRUE(At(report, {"ads", "rewardRetry"})->IsNull());
     EXPECT_EQ(Int(report, {"ads", "loadsRequested", "reward"}), 0);
@@ -80,7 +74,7 @@ TEST(ServicesReport, AModuleWithoutControllersShowsNoRetriesAndASceneWithoutOneA
 
     TestEngine other;
     other.Load(R"({"objects": [{"name": "Nothing"}]})");
-    EXPECT_EQ(GameReport(other).Find("ads"), nullptr) << "the live module belongs to another engine";
+    EXPECT_EQ(other.GameReport().Find("ads"), nullptr) << "the live module belongs to another engine";
 }
 
 }  // namespace
