@@ -5,17 +5,12 @@
 #include "ArmyFixtures.h"
 #include "CombatFixtures.h"
 #include "game/combat/StoneGun.h"
+#include "support/ExpectNear.h"
 
 namespace th {
 namespace {
 
 constexpr float kFrame = 0.125f;  // exact in binary: a 0.5 s flight is exactly four passes
-
-void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
 
 // A throwing hand at (0.5, 1.5, 0) and a raider stand-in "Target" at (8, 0, 0).
 struct Range {

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 namespace th {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // From (0, 0, 0) to a goal at (10, 2, -4): the two forms part ways in how much of the height
 // they carry early in the flight.

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
 #include "support/TestEngine.h"
 
 namespace th {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class Transforms : public ::testing::Test {
 protected:
