@@ -137,8 +137,7 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     SilentHaptics silentHaptics;
     Haptics& haptics = options.hapticsLog ? static_cast<Haptics&>(printingHaptics) : silentHaptics;
     HeadlessScreenCapture capture(deviceLog);
-    FileAnalytics analytics(options.noSave ? "" : options.dataDir, deviceLog,
-                            options.analyticsLog ? &out : nullptr);
+    FileAnalytics analytics(AnalyticsFolder(options), deviceLog, options.analyticsLog ? &out : nullptr);
     LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
     Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads}, options.seed);

@@ -56,4 +56,8 @@ std::unique_ptr<PreferencesStore> OpenPreferences(const AppOptions& options, Deb
     return std::make_unique<FilePreferencesStore>(options.dataDir, log);
 }
 
+std::filesystem::path AnalyticsFolder(const AppOptions& options) {
+    return options.noSave ? std::filesystem::path() : std::filesystem::path(options.dataDir);
+}
+
 }  // namespace th

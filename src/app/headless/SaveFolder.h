@@ -27,4 +27,7 @@ private:
 // only, read from nowhere and written nowhere.
 std::unique_ptr<PreferencesStore> OpenPreferences(const AppOptions& options, DebugLog& log);
 
+// Where the run's analytics events are stored: the save folder, or none when saving is off.
+std::filesystem::path AnalyticsFolder(const AppOptions& options);
+
 }  // namespace th
