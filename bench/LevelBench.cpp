@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "platform/core/Report.h"
 #include "support/TestEngine.h"
 

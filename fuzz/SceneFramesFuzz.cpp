@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/headless/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "support/TestEngine.h"
 
 namespace {

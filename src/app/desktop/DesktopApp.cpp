@@ -18,7 +18,7 @@
 #include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/headless/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"

@@ -6,7 +6,7 @@
 
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/headless/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"

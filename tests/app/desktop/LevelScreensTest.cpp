@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/desktop/SceneScreenFixture.h"
-#include "app/headless/AutoplayBot.h"
-#include "app/headless/BotSight.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/bot/BotSight.h"
 #include "game/combat/PlayerController.h"
 #include "game/ui/Popup.h"
 #include "platform/ui/Button.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/BotLedger.h"
-#include "app/headless/BotSight.h"
-#include "app/headless/BotWalker.h"
+#include "app/bot/BotLedger.h"
+#include "app/bot/BotSight.h"
+#include "app/bot/BotWalker.h"
 
 namespace th {
 

@@ -1,4 +1,4 @@
-#include "app/headless/BotWalker.h"
+#include "app/bot/BotWalker.h"
 
 #include <gtest/gtest.h>
 

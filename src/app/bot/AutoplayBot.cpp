@@ -1,4 +1,4 @@
-#include "app/headless/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 
 #include <algorithm>
 #include <limits>

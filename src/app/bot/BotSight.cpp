@@ -1,4 +1,4 @@
-#include "app/headless/BotSight.h"
+#include "app/bot/BotSight.h"
 
 #include <algorithm>
 

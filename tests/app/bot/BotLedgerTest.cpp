@@ -1,11 +1,11 @@
-#include "app/headless/BotLedger.h"
+#include "app/bot/BotLedger.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/headless/BotSight.h"
+#include "app/bot/BotSight.h"
 
 namespace th {
 namespace {

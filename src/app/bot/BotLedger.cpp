@@ -1,9 +1,9 @@
-#include "app/headless/BotLedger.h"
+#include "app/bot/BotLedger.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/headless/BotSight.h"
+#include "app/bot/BotSight.h"
 
 namespace th {
 
