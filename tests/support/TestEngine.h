@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Report.h"
 #include "platform/device/AnalyticsSdk.h"
 #include "platform/device/Haptics.h"
@@ -56,12 +59,20 @@ public:
     RecordingScreenCapture& Capture() { return capture; }
     RecordingAnalytics& Analytics() { return analytics; }
     ScriptedAdSdk& Ads() { return ads; }
+    // What the sound service asked of the device, and the service (the shipped sounds' lengths
+    // loaded, so effects are admitted as in a run). The log lines, when a test wants them.
+    RecordingAudioBackend& Speakers() { return speakers; }
+    SoundService& Sound() { return sound; }
+    std::string SoundLog() const { return soundLog.str(); }
 
     MemoryPreferencesStore prefs;
     RecordingHaptics haptics;
     RecordingScreenCapture capture;
     RecordingAnalytics analytics;
     ScriptedAdSdk ads;
+    RecordingAudioBackend speakers;
+    std::ostringstream soundLog;
+    SoundService sound;
     Engine engine;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bot/AutoplayBot.h"
 #include "app/desktop/AdScreen.h"
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
@@ -18,14 +19,16 @@
 #include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
+#include "app/headless/SoundSetup.h"
 #include "app/headless/StateDump.h"
 #include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/SoundService.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/engine/Engine.h"
 
@@ -90,12 +93,15 @@ public:
           _capture(_painter.Target(), _deviceLog, options.dataDir),
           _analytics(AnalyticsFolder(options), _deviceLog, options.analyticsLog ? &std::cout : nullptr),
           _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
-          _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads}, options.seed),
+          _speakers(_deviceLog, Hearing{}),
+          _sound(_speakers, options.soundLog ? &std::cout : nullptr),
+          _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads, &_sound}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
+        LoadGameSounds(_sound, options, _deviceLog);
         RegisterGame(_engine, {options.promoHand});
         if (options.autoplay) {
             _bot.emplace();
@@ -132,6 +138,7 @@ public:
                 break;
             }
             if (_state.minimised) {
+                _sound.HoldStill(true);
                 SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
                 _timer.Restart();
                 continue;
@@ -141,6 +148,7 @@ public:
             // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
             const bool watching = _state.focused && _adScreen.IsCovering();
             bool advance = _state.focused && !IsLimitReached() && !watching;
+            _sound.HoldStill(!advance);
             if (advance) {
                 StepGame(delta);
             } else if (watching) {
@@ -292,6 +300,8 @@ private:
     WindowCapture _capture;
     FileAnalytics _analytics;
     LocalAdNetwork _ads;
+    OpenAlBackend _speakers;
+    SoundService _sound;
     Engine _engine;
     InterfaceLayer _interface;
     AdScreen _adScreen;

@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "app/bot/AutoplayBot.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
+#include "app/headless/SoundSetup.h"
 #include "app/headless/StateDump.h"
 #include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
+#include "platform/audio/SoundService.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
@@ -140,7 +142,12 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     FileAnalytics analytics(AnalyticsFolder(options), deviceLog, options.analyticsLog ? &out : nullptr);
     LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
-    Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads}, options.seed);
+    // The same sound service as the window's, with no device: what would be heard is logged.
+    NullAudioBackend silence;
+    SoundService sound(silence, options.soundLog ? &out : nullptr);
+    LoadGameSounds(sound, options, deviceLog);
+
+    Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads, &sound}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -22,6 +22,7 @@ class PhysicsWorld;
 class PreferencesStore;
 class RandomSource;
 class SceneObject;
+class SoundService;
 class ScreenCapture;
 class Template;
 class Transform;
@@ -64,6 +65,7 @@ public:
     ScreenCapture& Capture() const;
     AnalyticsSdk& Analytics() const;
     AdSdk& Ads() const;
+    SoundService& Sound() const;
     DebugLog& Log() const;
     RandomSource& Random() const;
 
