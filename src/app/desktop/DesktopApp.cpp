@@ -115,7 +115,7 @@ public:
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
-        RegisterGame(_engine, {options.promoHand});
+        RegisterGame(_engine, {.promoHand = options.promoHand, .debugKeys = options.debugKeys});
         if (options.autoplay) {
             _bot.emplace();
         }
