@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Math.h"
 
 namespace th {
-
-// A sound file's handle: names become ids once, when a component is made.
-using SoundId = std::uint16_t;
-inline constexpr SoundId kNoSound = 0xFFFF;
 
 // Where the player hears from: the main camera.
 struct ListenerPose {
