@@ -151,7 +151,7 @@ SoundService::Track& SoundService::TrackOf(SoundId id) {
 // faded out keeps its place and goes on from there when it comes back.
 void SoundService::UpdateMusic(double now, double gameTime, bool worldStill) {
     const SoundId heard = _musicOn ? _wantedTrack : kNoSound;
-    if (heard != _heardTrack) {
+    if (_heardTrack != heard) {
         _heardTrack = heard;
         if (_log) {
             WriteMusicLine(*_log, gameTime, heard == kNoSound ? kNoMusic : Name(heard));

@@ -97,7 +97,8 @@ private:
     bool _musicOn = true;
     bool _held = false;
     SoundId _wantedTrack = kNoSound;
-    SoundId _heardTrack = kNoSound;  // as last logged
+    // As last logged; the first frame logs whatever it is, silence included.
+    std::optional<SoundId> _heardTrack;
     std::vector<Track> _tracks;
     std::optional<double> _lastNow;
 };

@@ -41,11 +41,14 @@ protected:
         sound.AddClip(name, ClipOf(seconds));
         return sound.Find(name);
     }
-    std::vector<std::string> LogLines() const {
+    // The log's lines about effects ("sound") or about the music ("music").
+    std::vector<std::string> LogLines(const std::string& about) const {
         std::vector<std::string> lines;
         std::istringstream in(log.str());
         for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
+            if (line.find("\"" + about + "\"") != std::string::npos) {
+                lines.push_back(line);
+            }
         }
         return lines;
     }
@@ -59,6 +62,9 @@ protected:
 };
 
 TEST_F(SoundServiceTest, ANameIsOneIdWhetherOrNotItsFileHasComeAndOnlyALoadedOneSounds) {
+    EndFrame();
+    EXPECT_EQ(log.str(), "{\"t\": 0.0167, \"music\": \"none\"}\n") << "the first frame says what plays";
+    log.str("");
     const SoundId early = sound.Find("chop");
     EXPECT_EQ(sound.Find("chop"), early);
     EXPECT_FALSE(sound.HasClip(early));
@@ -89,8 +95,8 @@ TEST_F(SoundServiceTest, TheLoudestTwentyFourOfAFrameSoundAndTheRestAreDropped) 
         EXPECT_LT(start.clip, kinds[24]) << "only the 24 nearest";
     }
     EXPECT_EQ(sound.SoundingVoices(), 24);
-    EXPECT_EQ(LogLines().size(), 24u) << "dropped effects are not written";
-    EXPECT_NE(LogLines().back().find("\"voices\": 24"), std::string::npos) << LogLines().back();
+    EXPECT_EQ(LogLines("sound").size(), 24u) << "dropped effects are not written";
+    EXPECT_NE(LogLines("sound").back().find("\"voices\": 24"), std::string::npos);
 
     // A full budget gives the voice of the quietest to a louder newcomer, and to nothing quieter.
     device.Clear();
@@ -148,7 +154,7 @@ TEST_F(SoundServiceTest, DistanceFromTheListenerSetsTheGainHeardAndInterfaceSoun
     sound.PlayInterface(click);
     EndFrame();
     EXPECT_EQ(device.Listener().position, (Vec3{0, 24, -16}));
-    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> lines = LogLines("sound");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], R"({"t": 0.0167, "sound": "click", "pos": null, "gain": 1, "voices": 1})");
     EXPECT_EQ(lines[1], R"({"t": 0.0167, "sound": "blow", "pos": [0, 24, -6], "gain": 0.5, "voices": 2})");
@@ -180,7 +186,7 @@ TEST_F(SoundServiceTest, SoundOffStopsWhatSoundsAndStartsNothingUntilItIsOnAgain
     sound.PlayInterface(chop);
     EndFrame();
     EXPECT_EQ(device.Starts().size(), 3u);
-    EXPECT_EQ(LogLines().size(), 3u);
+    EXPECT_EQ(LogLines("sound").size(), 3u);
 }
 
 TEST_F(SoundServiceTest, MusicCrossFadesOverASecondAndATrackComesBackWhereItStopped) {
@@ -207,7 +213,7 @@ TEST_F(SoundServiceTest, MusicCrossFadesOverASecondAndATrackComesBackWhereItStop
     EXPECT_FALSE(device.MusicOf(calm).playing) << "faded out, it keeps its place";
     EXPECT_FLOAT_EQ(device.MusicOf(fight).gain, 1);
 
-    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> lines = LogLines("music");
     ASSERT_EQ(lines.size(), 2u) << "one line per change, not per frame of a fade";
     EXPECT_EQ(lines[0], R"({"t": 0.0167, "music": "calm"})");
     EXPECT_EQ(lines[1], R"({"t": 1.0333, "music": "fight"})");
@@ -254,7 +260,7 @@ TEST_F(SoundServiceTest, MusicOffIsSilenceAtOnceAndOnFadesTheWantedTrackBackIn) 
     EndFrame();
     EXPECT_GT(device.MusicOf(fight).gain, 0);
     EXPECT_LT(device.MusicOf(fight).gain, 0.1);
-    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> lines = LogLines("music");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("\"calm\""), std::string::npos);
     EXPECT_NE(lines[1].find("\"none\""), std::string::npos);
