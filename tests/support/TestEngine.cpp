@@ -20,9 +20,10 @@ const std::vector<NamedClip>& ShippedSoundLengths() {
 
 }  // namespace
 
-TestEngine::TestEngine(std::uint64_t seed, AdSdk* adSdk)
+TestEngine::TestEngine(std::uint64_t seed, AdSdk* adSdk, SoundService* otherSound)
     : sound(speakers, &soundLog),
-      engine({&prefs, &haptics, &capture, &analytics, adSdk ? adSdk : &ads, &sound}, seed) {
+      engine({&prefs, &haptics, &capture, &analytics, adSdk ? adSdk : &ads, otherSound ? otherSound : &sound},
+             seed) {
     for (const NamedClip& named : ShippedSoundLengths()) {
         sound.AddClip(named.name, named.clip);
     }

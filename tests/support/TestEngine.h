@@ -21,9 +21,9 @@ namespace th {
 // registered: load a scene from text, step frames, feed input, read back what happened.
 class TestEngine {
 public:
-    // `adSdk` stands in for the scripted double (a real network under test); it must outlive
-    // the engine.
-    explicit TestEngine(std::uint64_t seed = 1, AdSdk* adSdk = nullptr);
+    // `adSdk` stands in for the scripted double (a real network under test), `sound` for the
+    // recording sound service (a real device under test); they must outlive the engine.
+    explicit TestEngine(std::uint64_t seed = 1, AdSdk* adSdk = nullptr, SoundService* sound = nullptr);
 
     // Loads a scene; a bad scene throws std::runtime_error with the loader's message.
     void Load(const std::string& json, const std::string& name = "test.scene.json");
