@@ -15,7 +15,8 @@ public:
 };
 
 // A wave's worth of raiders copied from the shipped template onto a field with a navigation
-// mesh, so each copy also takes its place in the crowd and the physics world, then removed.
+// mesh, so each copy also takes its place in the crowd and the physics world, then removed. No
+// baseline: what a wave's arrival and its clearing away cost (Google Benchmark's own timing).
 constexpr int kCopies = 1000;
 
 void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
@@ -40,6 +41,8 @@ void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
 }
 BENCHMARK(CopyAndRemoveAThousandRaiders)->Unit(benchmark::kMillisecond);
 
+// A thousand timed sequences started and resumed in one frame: what a wave's strikes cost the
+// scheduler. No baseline (Google Benchmark's own timing).
 void ThousandSequencesWaitAndResumeInOneFrame(benchmark::State& state) {
     TestEngine t;
     Tick& owner = t.engine.CreateObject("Owner").AddComponent<Tick>();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Report.h"
+#include "platform/core/ThreadCpuTime.h"
 #include "platform/device/AdSdk.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
@@ -132,6 +133,15 @@ void Engine::ReloadIfRequested() {
 // ---- The frame ----
 
 void Engine::Step(float unscaledDelta) {
+    double mark = _profiling ? ThreadCpuSeconds() : 0;
+    // Sets `part` to the time since the last mark.
+    auto lap = [&](double& part) {
+        if (_profiling) {
+            const double now = ThreadCpuSeconds();
+            part = now - mark;
+            mark = now;
+        }
+    };
     _inFrame = true;
     // Components created from here on, notifications included, get their first frame next frame.
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
@@ -147,10 +157,14 @@ void Engine::Step(float unscaledDelta) {
     RunFirstFrames(firstFramesDue);
     RunFrameSteps();
     _sequences.Resume(_clock.FrameCount(), _clock.Delta(), _clock.UnscaledDelta());
+    lap(_lastFrame.game);
     _navigation->Step(_clock.Delta());
+    lap(_lastFrame.navigation);
     _physics->Step(_clock.Delta());
+    lap(_lastFrame.physics);
     _inFrame = false;
     EndFrame();
+    lap(_lastFrame.endOfFrame);
 }
 
 // Inactive components wait on; so do those created after the first `count` of the list.

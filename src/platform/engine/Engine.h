@@ -40,6 +40,14 @@ struct DeviceServices {
     AdSdk* ads = nullptr;
 };
 
+// Where one frame's time went, in seconds of the frame thread's CPU time.
+struct FrameProfile {
+    double game = 0;        // steps 1 to 5: input, notifications, first frames, frame steps, sequences
+    double navigation = 0;  // step 6
+    double physics = 0;     // step 7
+    double endOfFrame = 0;  // step 8
+};
+
 // One running game world: its objects, frame loop, time, sequences, physics and navigation.
 // The assembly of the engine's parts; objects and components see it as their World.
 class Engine final : public World {
@@ -63,6 +71,10 @@ public:
 
     // One frame, `unscaledDelta` seconds long: the frame contract, steps 1 to 8.
     void Step(float unscaledDelta);
+    // While on, each frame's profile is kept (for benchmarks and tools; reading the CPU clock
+    // between the steps costs about a microsecond a frame, so it is off unless asked for).
+    void SetProfiling(bool on) { _profiling = on; }
+    const FrameProfile& LastFrameProfile() const { return _lastFrame; }
 
     // Objects.
     SceneObject& CreateObject(std::string name, th::Transform* parent = nullptr) override;
@@ -152,6 +164,8 @@ private:
     std::string _activeSceneText;  // set when the active scene came from text
     std::string _requestedScene;
     bool _inFrame = false;  // between the start of a frame and its end-of-frame work
+    bool _profiling = false;
+    FrameProfile _lastFrame;
 };
 
 }  // namespace th

@@ -65,6 +65,7 @@ struct NavigationWorld::Impl {
     std::vector<NavAgent*> agents;  // registered while active, built or not
     std::deque<NavAgent*> plansWaiting;
     float largestRadius = 0;  // of every agent registered so far
+    float crowdRadius = 0;    // the crowd's, when it was set up
     std::vector<NavObstacle*> obstacles;
     bool obstaclesChanged = false;
     bool warnedCrowdFull = false;
@@ -365,8 +366,9 @@ void NavigationWorld::Build() {
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    impl.crowdRadius = impl.CrowdRadius();
     if (!query || !crowd || dtStatusFailed(query->init(&mesh->Mesh(), kQueryNodes)) ||
-        !crowd->init(impl.settings.maxAgents, impl.CrowdRadius(), &mesh->Mesh())) {
+        !crowd->init(impl.settings.maxAgents, impl.crowdRadius, &mesh->Mesh())) {
         impl.world.Log().Warn("navigation mesh not built: the crowd could not be set up");
         return;
     }
@@ -386,6 +388,10 @@ void NavigationWorld::Build() {
 
 bool NavigationWorld::IsBuilt() const {
     return _impl->IsBuilt();
+}
+
+float NavigationWorld::CrowdRadius() const {
+    return _impl->IsBuilt() ? _impl->crowdRadius : 0;
 }
 
 void NavigationWorld::Step(float deltaTime) {
