@@ -181,9 +181,9 @@ void Engine::RunFirstFrames(std::size_t count) {
 }
 
 void Engine::RunFrameSteps() {
-    const std::size_t count = _components.size();
+    const std::size_t count = _frameSteppers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _frameSteppers[i];
         if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
             component->OnFrame();
         }
@@ -235,8 +235,7 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
         object->_stage = ObjectStage::Live;
         builtWith.push_back(object->_components.size());
         for (auto& component : object->_components) {
-            _components.push_back(component.get());
-            _awaitingFirstFrame.push_back(component.get());
+            Adopt(*component);
         }
     }
     // Every creation step of the batch runs before any enable step.
@@ -255,9 +254,16 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
     }
 }
 
-void Engine::ComponentAttached(SceneObject& object, Component& component) {
+void Engine::Adopt(Component& component) {
     _components.push_back(&component);
+    if (component._hasFrameStep) {
+        _frameSteppers.push_back(&component);
+    }
     _awaitingFirstFrame.push_back(&component);
+}
+
+void Engine::ComponentAttached(SceneObject& object, Component& component) {
+    Adopt(component);
     component.OnCreate();
     if (object.IsActiveInHierarchy()) {
         component.OnEnable();
@@ -400,6 +406,7 @@ void Engine::RemovePending() {
         _sequences.EndOrphans(_registry);
         auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
         std::erase_if(_components, isDoomed);
+        std::erase_if(_frameSteppers, isDoomed);
         std::erase_if(_awaitingFirstFrame, isDoomed);
         std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });
         for (SceneObject* object : doomed) {

@@ -136,6 +136,8 @@ private:
     void ReloadIfRequested();
     bool RefuseLoadDuringFrame(std::string& error) const;
     bool Adopt(struct LoadedScene& scene);
+    // A component of an object coming to life joins the engine's lists.
+    void Adopt(Component& component);
     SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
 
     DeviceServices _services;
@@ -156,6 +158,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
     std::vector<SceneObject*> _roots;                    // live and building roots, in order
     std::vector<Component*> _components;                 // live components, creation order
+    std::vector<Component*> _frameSteppers;              // those with per-frame work, creation order
     std::vector<Component*> _awaitingFirstFrame;         // creation order
     std::vector<std::pair<std::string, SceneObject*>> _templates;
     std::vector<SceneObject*> _pendingRemoval;
