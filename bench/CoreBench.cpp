@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "BenchScenes.h"
@@ -21,7 +22,8 @@ constexpr int kCopies = 1000;
 
 void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
     TestEngine t;
-    t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+    t.Load(R"({"navigation": {"maxAgents": )" + std::to_string(kCopies) +
+           R"(}, "import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
            Floor(120) + "]}");
     Template raider = t.engine.FindTemplate("raider_basic");
     std::vector<SceneObject*> copies;

@@ -55,8 +55,11 @@ std::string Field() {
     return json;
 }
 
+// The crowd sized for its agents, as a scene sizes it for its characters.
+const std::string kCrowdSize = R"("navigation": {"maxAgents": )" + std::to_string(kAgents) + "}, ";
+
 std::string CrowdScene() {
-    std::string json = R"({"objects": [)" + Field();
+    std::string json = "{" + kCrowdSize + R"("objects": [)" + Field();
     for (int i = 0; i < kAgents; ++i) {
         json += R"(, {"name": "Agent", "position": )" + Vec(Start(i)) +
                 R"(, "components": [{"type": "NavAgent", "radius": 0.5}]})";
@@ -143,7 +146,8 @@ void CrowdFrameOfFiveHundredCharactersWithTheirStrikes(benchmark::State& state) 
     const char* kinds[] = {"soldier", "raider_basic", "raider_armed"};
     for (auto _ : state) {
         TestEngine t;
-        t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+        t.Load("{" + kCrowdSize +
+               R"("import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
                Field() + "]}");
         for (int i = 0; i < kAgents; ++i) {
             CopyTemplate(t, kinds[i % 2 == 0 ? 0 : 1 + i / 2 % 2], Start(i));
