@@ -133,6 +133,7 @@ public:
             }
         }
         HandRaidersTheirList();
+        bytesAfterSpawn = AllocatedBytes();
     }
 
     void HandRaidersTheirList() {
@@ -176,6 +177,7 @@ public:
 
     TestEngine t;
     std::size_t bytesBeforeSpawn = 0;
+    std::size_t bytesAfterSpawn = 0;
     SceneObject* hero = nullptr;
     std::vector<AllyController*> soldiers;
     std::vector<EnemyController*> raiders;
@@ -280,7 +282,7 @@ BENCHMARK(FightOfAThousandRaidersAndTwoHundredSoldiersAmongFiveHundredPickups)
 // baseline: how the engine scales. `us_per_character` is the median frame (CPU) over the
 // characters; `bytes_per_character` the bytes operator new handed out from just before the
 // first character was copied to the end of the fight, over the characters (what was freed
-// meanwhile is not taken off).
+// meanwhile is not taken off); `spawn_bytes_per_character` the part of it the copies took.
 void FightAtScale(benchmark::State& state) {
     const int raiders = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -304,6 +306,8 @@ void FightAtScale(benchmark::State& state) {
         state.counters["characters"] = characters;
         state.counters["us_per_character"] = frames.MedianMs() * 1e3 / characters;
         state.counters["bytes_per_character"] = bytes / characters;
+        state.counters["spawn_bytes_per_character"] =
+            static_cast<double>(fight.bytesAfterSpawn - fight.bytesBeforeSpawn) / characters;
         state.counters["raiders_left"] = fight.Standing(fight.raiders);
         state.counters["soldiers_left"] = fight.Standing(fight.soldiers);
     }

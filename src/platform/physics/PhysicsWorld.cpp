@@ -321,27 +321,39 @@ struct PhysicsWorld::Impl {
     }
 
     // A trigger that stood still keeps its overlaps with the layers where nothing changed either
-    // (most pickups lie still on still ground); only the others are searched again.
-    void CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+    // (most pickups lie still on still ground); only the others are searched again. One that
+    // met nothing there, before or now, keeps them all: false, and `out` is left alone.
+    bool CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
         ColliderSlot& trigger = colliders[index];
         out.clear();
         if (!trigger.live) {
-            return;
+            return true;
         }
-        const LayerMask layers = trigger.movedSinceTriggerPass ? kEveryLayer : changedLayers;
+        const bool moved = trigger.movedSinceTriggerPass;
+        const LayerMask layers = moved ? kEveryLayer : changedLayers;
         trigger.movedSinceTriggerPass = false;
         FindOverlaps(index, layers, out);
+        const auto inSearchedLayers = [&](std::uint32_t other) {
+            return (LayerBit(colliders[other].layer) & layers) != 0;
+        };
+        if (!moved && out.empty() &&
+            std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), inSearchedLayers)) {
+            return false;
+        }
         for (std::uint32_t other : trigger.overlaps) {
-            if ((LayerBit(colliders[other].layer) & layers) == 0) {
+            if (!inSearchedLayers(other)) {
                 out.push_back(other);
             }
         }
         std::sort(out.begin(), out.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return colliders[a].order < colliders[b].order; });
+        return true;
     }
 
     void DiffTrigger(std::uint32_t index) {
-        CollectOverlaps(index, candidates);
+        if (!CollectOverlaps(index, candidates)) {
+            return;
+        }
         ColliderSlot& trigger = colliders[index];
         auto byOrder = [&](std::uint32_t a, std::uint32_t b) {
             return colliders[a].order < colliders[b].order;
