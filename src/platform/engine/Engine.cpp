@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Component.h"
+#include "platform/core/PlayReport.h"
 #include "platform/core/Report.h"
 #include "platform/core/ThreadCpuTime.h"
 #include "platform/device/AdSdk.h"
@@ -202,6 +203,13 @@ void Engine::PostNotification(std::function<void()> notification) {
 void Engine::ReportState(Report& out) {
     if (_reporter) {
         _reporter(out);
+    }
+}
+
+void Engine::ReportPlay(PlayReport& out) {
+    out.Clear();
+    if (_playReporter) {
+        _playReporter(out);
     }
 }
 

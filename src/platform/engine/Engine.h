@@ -113,6 +113,10 @@ public:
 
     void SetStateReporter(std::function<void(Report&)> reporter) override { _reporter = std::move(reporter); }
     void ReportState(Report& out) override;
+    void SetPlayReporter(std::function<void(PlayReport&)> reporter) override {
+        _playReporter = std::move(reporter);
+    }
+    void ReportPlay(PlayReport& out) override;
 
     SceneObject& NewObject(std::string name, th::Transform* parent, ObjectStage stage) override;
     void BringToLife(const std::vector<SceneObject*>& objectsInOrder) override;
@@ -152,6 +156,7 @@ private:
     ScreenInfo _screen;
     ComponentIndex _index;
     std::function<void(Report&)> _reporter;
+    std::function<void(PlayReport&)> _playReporter;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<NavigationWorld> _navigation;
 
