@@ -162,9 +162,9 @@ void BareCrowd::Follow(const std::vector<NavAgent*>& agents) {
 }
 
 void BareCrowd::Update(float deltaTime) {
-    for (int planned = 0; planned < kPlansPerUpdate && !_plansWaiting.empty();) {
-        Mirror& mirror = _mirrors[_plansWaiting.front()];
-        _plansWaiting.pop_front();
+    std::size_t taken = 0;
+    for (int planned = 0; planned < kPlansPerUpdate && taken < _plansWaiting.size();) {
+        Mirror& mirror = _mirrors[_plansWaiting[taken++]];
         mirror.waiting = false;
         dtPolyRef ref = 0;
         Vec3 onMesh;
@@ -173,6 +173,7 @@ void BareCrowd::Update(float deltaTime) {
             ++planned;
         }
     }
+    _plansWaiting.erase(_plansWaiting.begin(), _plansWaiting.begin() + static_cast<std::ptrdiff_t>(taken));
     _crowd->update(deltaTime, nullptr);
     for (Mirror& mirror : _mirrors) {
         if (mirror.index < 0) {

@@ -3,7 +3,6 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -59,7 +58,7 @@ private:
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
     dtQueryFilter _filter;
     std::vector<Mirror> _mirrors;
-    std::deque<std::size_t> _plansWaiting;
+    std::vector<std::size_t> _plansWaiting;
     float _largestRadius = 0;
 };
 

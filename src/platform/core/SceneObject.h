@@ -72,6 +72,8 @@ public:
         return ref;
     }
     Component& Attach(std::unique_ptr<Component> component);
+    // Room for `count` components, for a builder that knows how many it will attach.
+    void ReserveComponents(std::size_t count);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:

@@ -120,6 +120,8 @@ struct PhysicsWorld::Impl {
     mutable std::vector<std::pair<std::uint64_t, Collider*>> found;
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent> enters;       // of the trigger being compared
+    std::vector<TriggerEvent> dispatching;  // the events of the step, as they go out
     // Exits that removals cause, kept until the whole removal batch has let go of its colliders.
     struct RemovalExit {
         Collider* trigger;
@@ -360,11 +362,12 @@ struct PhysicsWorld::Impl {
         };
         std::vector<std::uint32_t>& before = trigger.overlaps;
         // Both lists are in creation order; walk them together.
+        // Exits of a trigger go before its enters: the enters wait aside until the walk is done.
         std::size_t i = 0;
         std::size_t j = 0;
-        std::size_t firstOfTrigger = events.size();
+        enters.clear();
         auto report = [&](std::uint32_t other, bool enter) {
-            events.push_back({index, other, trigger.order, colliders[other].order, enter});
+            (enter ? enters : events).push_back({index, other, trigger.order, colliders[other].order, enter});
         };
         while (i < before.size() || j < candidates.size()) {
             if (j == candidates.size() || (i < before.size() && byOrder(before[i], candidates[j]))) {
@@ -376,10 +379,9 @@ struct PhysicsWorld::Impl {
                 ++j;
             }
         }
-        // Exits of a trigger go before its enters.
-        std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(firstOfTrigger), events.end(),
-                              [](const TriggerEvent& e) { return !e.enter; });
-        before.swap(candidates);
+        events.insert(events.end(), enters.begin(), enters.end());
+        // Copied, not swapped: each trigger keeps the room its own list has grown to.
+        before.assign(candidates.begin(), candidates.end());
     }
 
     void Dispatch(const TriggerEvent& e) {
@@ -495,11 +497,13 @@ void PhysicsWorld::Step(float deltaTime) {
         impl.DiffTrigger(index);
     }
     impl.changedLayers = 0;
-    std::vector<TriggerEvent> events;
-    events.swap(impl.events);
-    for (const TriggerEvent& e : events) {
+    // The events go out from a list of their own, out of the handlers' way; the two lists take
+    // turns and keep their room.
+    impl.dispatching.swap(impl.events);
+    for (const TriggerEvent& e : impl.dispatching) {
         impl.Dispatch(e);
     }
+    impl.dispatching.clear();
 }
 
 void PhysicsWorld::ReportRemovalExits() {
