@@ -48,6 +48,7 @@
 #include "game/ui/MoneyViewer.h"
 #include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
+#include "game/ui/RuinView.h"
 #include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
 #include "game/ui/TargetBuildResCountViewer.h"
@@ -113,6 +114,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<EnemyCaveProgressBar>("EnemyCaveProgressBar");
     registry.Register<HpBar>("HpBar");
     registry.Register<TargetBuildResCountViewer>("TargetBuildResCountViewer");
+    registry.Register<RuinView>("RuinView");
     registry.Register<LookAtCamera>("LookAtCamera");
     registry.Register<StormController>("StormController");
     registry.Register<Screenshoter>("Screenshoter");

@@ -74,8 +74,8 @@ TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame)
 }
 
 // A newcomer's first minute, as input events (tests/e2e/fixtures/newcomer.script.json): Play,
-// walk west to two trees and chop them, walk over the wood they threw, into the barrack's plot,
-// then wait for the first wave.
+// walk up to the tree the first hint points at and chop it, walk over the wood it threw (clear
+// of the shop's plot), into the barrack's plot, then wait for the first wave.
 TEST_F(LevelRunTest, ANewcomerChopsTenWoodAndBuildsTheBarrackBeforeTheFirstWave) {
     const HeadlessOutcome run = Run(kLevel,
                                     "--seed 1 --seconds 64 --dump-interval 0.5 --script " TH_SOURCE_DIR
