@@ -65,6 +65,7 @@ void Building::OnRemove() {
 // get their real hit points now, having armed at load while the fort was still at level 0.
 void Building::OnFirstFrame() {
     _currentLevel = _startLevel;
+    NoteTakerRising();  // from the plot it was since creation, when it starts built
     SetCurrentLevelModel();
     if (_hp) {
         _hp->SetUp(_maxHp, _regenHpSize, _regenHpFrequency);
@@ -179,6 +180,7 @@ void Building::LevelUp(bool isWoodSpend) {
     }
     Sound().Play(_currentLevel == 0 ? _builtSound : _upgradeSound, GetPosition());
     _currentLevel += 1;
+    NoteTakerRising();  // a plot built at last
     SetCurrentLevelModel();
     _levelUpWoodCount = PriceOfNextLevel();
     if (AdsModule::instance && AdsModule::instance->IsInterstitialReady()) {
@@ -262,6 +264,7 @@ void Building::Renovate() {
         _destroyFX->Stop();
     }
     _isDestroy = false;
+    NoteTakerRising();
     _levelUpWoodCount = PriceOfNextLevel();
     if (_hp) {
         _hp->Resurrect();

@@ -38,6 +38,8 @@ public:
     // For the state dump: the health component's current hit points.
     float GetCurrentHpCount() const;
     bool IsDestroy() const { return _isDestroy; }
+    // Its upgrade popup, when the scene gave it one.
+    Ref<Popup> GetPopup() const { return _popup; }
     // How often the hero has walked into the plot wanting wood and holding none; the cost
     // label nudges itself each time it goes up.
     int GetWoodWantedCount() const { return _woodWantedCount; }

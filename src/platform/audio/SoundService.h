@@ -26,7 +26,6 @@ public:
     static constexpr double kFadeSeconds = 1.0;
 
     explicit SoundService(AudioBackend& backend, std::ostream* log = nullptr, Hearing hearing = {});
-    virtual ~SoundService() = default;
     SoundService(const SoundService&) = delete;
     SoundService& operator=(const SoundService&) = delete;
 
@@ -55,8 +54,7 @@ public:
     void AddClip(std::string_view name, SoundClip clip);
     // The end of a frame: `now` is the run's clock (unscaled, frames x step headless),
     // `gameTime` what the log shows, `worldStill` a frame in which game time stood still.
-    // Virtual only so that the benchmark can time the frame's audio work on its own.
-    virtual void EndFrame(const ListenerPose& listener, double now, double gameTime, bool worldStill);
+    void EndFrame(const ListenerPose& listener, double now, double gameTime, bool worldStill);
     // The front end holds the whole game still (no focus, an ad over it), or lets it go on.
     void HoldStill(bool still);
     int SoundingVoices() const { return _budget.Sounding(); }

@@ -5,7 +5,9 @@
 
 #include "platform/audio/SoundService.h"
 #include "platform/core/Component.h"
+#include "platform/core/PlayReport.h"
 #include "platform/core/Report.h"
+#include "platform/core/ThreadCpuTime.h"
 #include "platform/device/AdSdk.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
@@ -140,6 +142,15 @@ void Engine::ReloadIfRequested() {
 // ---- The frame ----
 
 void Engine::Step(float unscaledDelta) {
+    double mark = _profiling ? ThreadCpuSeconds() : 0;
+    // Sets `part` to the time since the last mark.
+    auto lap = [&](double& part) {
+        if (_profiling) {
+            const double now = ThreadCpuSeconds();
+            part = now - mark;
+            mark = now;
+        }
+    };
     _inFrame = true;
     // Components created from here on, notifications included, get their first frame next frame.
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
@@ -155,11 +166,16 @@ void Engine::Step(float unscaledDelta) {
     RunFirstFrames(firstFramesDue);
     RunFrameSteps();
     _sequences.Resume(_clock.FrameCount(), _clock.Delta(), _clock.UnscaledDelta());
+    lap(_lastFrame.game);
     _navigation->Step(_clock.Delta());
+    lap(_lastFrame.navigation);
     _physics->Step(_clock.Delta());
+    lap(_lastFrame.physics);
     EndFrameSound();
+    lap(_lastFrame.sound);
     _inFrame = false;
     EndFrame();
+    lap(_lastFrame.endOfFrame);
 }
 
 // What the frame asked to hear starts now, heard from the main camera.
@@ -186,9 +202,9 @@ void Engine::RunFirstFrames(std::size_t count) {
 }
 
 void Engine::RunFrameSteps() {
-    const std::size_t count = _components.size();
+    const std::size_t count = _frameSteppers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _frameSteppers[i];
         if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
             component->OnFrame();
         }
@@ -207,6 +223,13 @@ void Engine::PostNotification(std::function<void()> notification) {
 void Engine::ReportState(Report& out) {
     if (_reporter) {
         _reporter(out);
+    }
+}
+
+void Engine::ReportPlay(PlayReport& out) {
+    out.Clear();
+    if (_playReporter) {
+        _playReporter(out);
     }
 }
 
@@ -240,8 +263,7 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
         object->_stage = ObjectStage::Live;
         builtWith.push_back(object->_components.size());
         for (auto& component : object->_components) {
-            _components.push_back(component.get());
-            _awaitingFirstFrame.push_back(component.get());
+            Adopt(*component);
         }
     }
     // Every creation step of the batch runs before any enable step.
@@ -260,9 +282,16 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
     }
 }
 
-void Engine::ComponentAttached(SceneObject& object, Component& component) {
+void Engine::Adopt(Component& component) {
     _components.push_back(&component);
+    if (component._hasFrameStep) {
+        _frameSteppers.push_back(&component);
+    }
     _awaitingFirstFrame.push_back(&component);
+}
+
+void Engine::ComponentAttached(SceneObject& object, Component& component) {
+    Adopt(component);
     component.OnCreate();
     if (object.IsActiveInHierarchy()) {
         component.OnEnable();
@@ -405,6 +434,7 @@ void Engine::RemovePending() {
         _sequences.EndOrphans(_registry);
         auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
         std::erase_if(_components, isDoomed);
+        std::erase_if(_frameSteppers, isDoomed);
         std::erase_if(_awaitingFirstFrame, isDoomed);
         std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });
         for (SceneObject* object : doomed) {
