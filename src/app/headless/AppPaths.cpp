@@ -77,6 +77,13 @@ std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
 fs::path ExecutablePath() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no /proc: the program counts as sitting at its root, beside the
+    // assets preloaded into /assets. (Under node the real /proc names node itself.)
+    if (ec) {
+        return "/timberhold";
+    }
+#endif
     return ec ? fs::path() : self;
 }
 
