@@ -24,7 +24,7 @@ add_dependencies(timberhold th_page_font)
 target_link_options(timberhold PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/module.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*/assets/icons"
     "--preload-file=${TH_PAGE_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set_property(TARGET timberhold APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/web/module.js" ${TH_ASSET_FILES} "${TH_PAGE_FONT}")
@@ -38,15 +38,16 @@ target_link_options(timberhold-node PRIVATE
 
 # Emscripten catches exceptions only in code compiled with -fexceptions, and that code pays for
 # it on every call that could throw (a trip through JavaScript): the whole game compiled so takes
-# nearly twice as long. So only the files that catch are: the scene loader, the settings and
-# preferences readers, the script reader, the command line. What they catch is thrown either in
-# themselves or in code they call that holds nothing to clean up on the way (a component's
-# Describe between the scene loader and its field visitor), and any file that comes to catch is
-# found here by its `catch (`.
+# nearly twice as long. So only the code that reports bad input by throwing is: the scene
+# loader's folder (every file of it throws through one shared helper) and every other file that
+# throws or catches (the settings and preferences readers, the script reader, the command line),
+# found here by the statements themselves, so a file that comes to need it gets it. On its way to
+# a catch an exception passes only frames that hold nothing to clean up (a component's Describe
+# between the scene loader and its field visitor).
 file(GLOB_RECURSE TH_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 foreach(source ${TH_SOURCES})
-    file(STRINGS "${source}" catches REGEX "catch \\(")
-    if(catches)
+    file(STRINGS "${source}" handles REGEX "catch \\(|throw [A-Za-z_:]+[({]")
+    if(handles OR source MATCHES "/src/platform/scene/")
         set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fexceptions)
     endif()
 endforeach()

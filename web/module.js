@@ -139,15 +139,25 @@ function playWithoutSaving() {
   showNotice('The game is already open in another tab or window: this one saves nothing.');
 }
 
+// A page being reloaded lets go of the lock only as it unloads, which may be just after its
+// successor asks: the lock is waited for this long before the game counts as open elsewhere.
+const lockMilliseconds = 1500;
+
 function claimTheGame(done) {
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request(singleGame, {ifAvailable: true}, (lock) => {
+    const waited = typeof AbortSignal.timeout === 'function';
+    const options = waited ? {signal: AbortSignal.timeout(lockMilliseconds)} : {ifAvailable: true};
+    navigator.locks.request(singleGame, options, (lock) => {
       if (!lock) playWithoutSaving();
       done();
       // Held until the tab closes.
       return lock ? new Promise(() => {}) : undefined;
     }).catch((error) => {
-      console.warn('timberhold: the game lock could not be asked for:', error);
+      if (error.name === 'TimeoutError' || error.name === 'AbortError') {
+        playWithoutSaving();
+      } else {
+        console.warn('timberhold: the game lock could not be asked for:', error);
+      }
       done();
     });
     return;
@@ -169,11 +179,13 @@ function claimTheGame(done) {
   }, answerMilliseconds);
 }
 
-Module.preRun = [() => {
+// (The preloaded files' loader has put its own step here already.)
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
   if (!Module.arguments.includes('--no-save')) loadSaves();
   addRunDependency('single-game');
   claimTheGame(() => removeRunDependency('single-game'));
-}];
+});
 
 // The loading bar: the module's code and its preloaded files, by bytes as they arrive.
 const loading = {wasm: [0, 0], data: [0, 0]};
@@ -233,11 +245,12 @@ Module.onGameStarted = () => {
     if (cover) cover.hidden = true;
   });
 };
-Module.postRun = [() => {
+Module.postRun = Module.postRun || [];
+Module.postRun.push(() => {
   if (!gameStarted) {
     showFailure('The game could not start: ' + (complaints.join(' ') || 'no reason given'));
   }
-}];
+});
 
 // For tests and for people debugging the page.
 window.timberhold = {

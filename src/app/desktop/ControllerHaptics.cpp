@@ -54,9 +54,12 @@ void ControllerHaptics::Pulse(HapticPulse pulse) {
 #ifdef __EMSCRIPTEN__
     // On the page the phone itself shakes, for as long as a controller would rumble; browsers
     // without the vibration API (and desktops) feel nothing.
-    EM_ASM({
-        if (navigator.vibrate) navigator.vibrate($0);
-    }, RumbleFor(pulse).milliseconds);
+    EM_ASM(
+        {
+            if (navigator.vibrate)
+                navigator.vibrate($0);
+        },
+        RumbleFor(pulse).milliseconds);
 #endif
     if (FindController()) {
         const ControllerRumble rumble = RumbleFor(pulse);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bot/AutoplayBot.h"
 #include "app/desktop/AdScreen.h"
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
@@ -22,7 +23,6 @@
 #include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"
@@ -354,7 +354,8 @@ void ChooseVisibleVideoDrivers() {
 
 // Opens the window and readies the run in it; null, with the reason on standard error, when
 // either fails. `window` must outlive the session.
-std::unique_ptr<DesktopSession> OpenSession(const AppOptions& options, std::unique_ptr<DesktopWindow>& window) {
+std::unique_ptr<DesktopSession> OpenSession(const AppOptions& options,
+                                            std::unique_ptr<DesktopWindow>& window) {
     std::string error;
     window = DesktopWindow::Open(options, error);
     if (!window) {
@@ -396,7 +397,8 @@ int RunInPage(const AppOptions& options) {
     }
     thePage->session->Begin();
     EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
+        if (Module.onGameStarted)
+            Module.onGameStarted();
     });
     emscripten_set_main_loop(PlayPageFrame, 0, true);
     return 0;

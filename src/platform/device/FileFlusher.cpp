@@ -106,7 +106,8 @@ std::optional<std::string> FileFlusher::FlushToDisk(Job& job) const {
     // The page's disk is IndexedDB: it writes the whole folder back there in one transaction as
     // soon as this frame is over, so what it stores is always the folder between two saves.
     EM_ASM({
-        if (Module.persistFiles) Module.persistFiles();
+        if (Module.persistFiles)
+            Module.persistFiles();
     });
 #endif
     return std::nullopt;
