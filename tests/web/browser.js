@@ -46,7 +46,9 @@ async function startChromium() {
     '--no-first-run', '--no-default-browser-check', '--window-size=390,844', 'about:blank',
   ];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const chromium = spawn(process.env.TH_CHROMIUM || 'chromium', args, {stdio: ['ignore', 'ignore', 'pipe']});
+  // In a process group of its own, so that stopping it stops its helpers too.
+  const chromium = spawn(process.env.TH_CHROMIUM || 'chromium', args,
+                         {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   const match = await firstMatch(chromium, 'stderr', /DevTools listening on ws:\/\/[^:]+:(\d+)\//, 60, 'chromium');
   return {process: chromium, port: Number(match[1]), profile};
 }
@@ -54,10 +56,10 @@ async function startChromium() {
 async function stopChromium(chromium) {
   if (chromium.process.exitCode === null) {
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
-    chromium.process.kill();
+    process.kill(-chromium.process.pid);
     await exited;
   }
-  fs.rmSync(chromium.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+  fs.rmSync(chromium.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
 }
 
 // A DevTools session on a fresh tab, phone-sized, with touch, recording what the page logs as

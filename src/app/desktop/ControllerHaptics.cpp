@@ -53,13 +53,14 @@ void ControllerHaptics::Pulse(HapticPulse pulse) {
     }
 #ifdef __EMSCRIPTEN__
     // On the page the phone itself shakes, for as long as a controller would rumble; browsers
-    // without the vibration API (and desktops) feel nothing.
-    EM_ASM(
-        {
-            if (navigator.vibrate)
-                navigator.vibrate($0);
-        },
-        RumbleFor(pulse).milliseconds);
+    // without the vibration API (and desktops) feel nothing, and none shakes a page the player
+    // has not touched yet (asking then counts as an error on the page).
+    // clang-format off
+    EM_ASM({
+        const touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+        if (navigator.vibrate && touched) navigator.vibrate($0);
+    }, RumbleFor(pulse).milliseconds);
+    // clang-format on
 #endif
     if (FindController()) {
         const ControllerRumble rumble = RumbleFor(pulse);
