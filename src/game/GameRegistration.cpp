@@ -47,6 +47,7 @@
 #include "game/ui/MoneyViewer.h"
 #include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
+#include "game/ui/RuinView.h"
 #include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
 #include "game/ui/TargetBuildResCountViewer.h"
@@ -65,7 +66,9 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<HP>("HP");
     registry.Register<MoveController>("MoveController");
     registry.Register<CharacterAnimationController>("CharacterAnimationController");
-    registry.Register<PlayerController>("PlayerController");
+    const bool debugKeys = options.debugKeys;
+    registry.Register<PlayerController>(
+        "PlayerController", [debugKeys] { return std::make_unique<PlayerController>(debugKeys); });
     registry.Register<AllyController>("AllyController");
     registry.Register<EnemyController>("EnemyController");
     registry.Register<StoneGun>("StoneGun");
@@ -78,7 +81,8 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<GoldMoney>("GoldMoney");
     registry.Register<AddResLog>("AddResLog");
     registry.Register<GameController>("GameController");
-    registry.Register<GameVariables>("GameVariables");
+    registry.Register<GameVariables>("GameVariables",
+                                     [debugKeys] { return std::make_unique<GameVariables>(debugKeys); });
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<Building>("Building");
@@ -108,6 +112,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<EnemyCaveProgressBar>("EnemyCaveProgressBar");
     registry.Register<HpBar>("HpBar");
     registry.Register<TargetBuildResCountViewer>("TargetBuildResCountViewer");
+    registry.Register<RuinView>("RuinView");
     registry.Register<LookAtCamera>("LookAtCamera");
     registry.Register<StormController>("StormController");
     registry.Register<Screenshoter>("Screenshoter");
