@@ -231,6 +231,8 @@ private:
         }
     }
 
+    // The time the window spent hidden or unfocused is not the game's: a page's tab in the
+    // background gets no frames at all, and its first one back must not step over the gap.
     void OnWindowEvent(Uint8 what) {
         switch (what) {
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -241,12 +243,14 @@ private:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN:
                 _state.minimised = false;
+                _timer.Restart();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 _state.focused = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 _state.focused = true;
+                _timer.Restart();
                 break;
             default:
                 break;
