@@ -1,5 +1,6 @@
 #include "game/GameRegistration.h"
 
+#include "game/GamePlayReport.h"
 #include "game/GameReport.h"
 #include "game/base/Barrack.h"
 #include "game/base/Building.h"
@@ -56,6 +57,7 @@
 #include "game/ui/WaveCounter.h"
 #include "game/ui/WoodCounter.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/PlayReport.h"
 #include "platform/core/World.h"
 
 namespace th {
@@ -129,6 +131,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
 void RegisterGame(World& world, const GameOptions& options) {
     RegisterComponents(world.ComponentTypes(), options);
     world.SetStateReporter([&world](Report& out) { ReportGame(world, out); });
+    world.SetPlayReporter([&world](PlayReport& out) { ReportPlay(world, out); });
 }
 
 }  // namespace th
