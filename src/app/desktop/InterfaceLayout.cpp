@@ -206,7 +206,9 @@ bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 scree
     }
     const Vec2 size{canvas.ReferenceResolution().x * scale, canvas.ReferenceResolution().y * scale};
     Vec2 origin{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f};
-    if (canvas.ScreenEdge() == Canvas::Edge::KeepInside && onScreen) {
+    const bool overlaps = origin.x < inside.max.x && origin.x + size.x > inside.min.x &&
+                          origin.y < inside.max.y && origin.y + size.y > inside.min.y;
+    if (canvas.ScreenEdge() == Canvas::Edge::KeepInside && overlaps) {
         origin = {ClampedInto(origin.x, inside.min.x, inside.max.x - size.x),
                   ClampedInto(origin.y, inside.min.y, inside.max.y - size.y)};
     }

@@ -22,12 +22,15 @@ bool ToLocal(const Affine& world, Vec3 p, Vec3& local) {
 }  // namespace
 
 bool BlocksSight(const Affine& world, Vec3 from, Vec3 to) {
-    // Most meshes are nowhere near the line: their bounding sphere says so cheaply.
-    const float radius = 0.5f * (world.x.Length() + world.y.Length() + world.z.Length());
+    // Most meshes are nowhere near the line: a sphere round the box says so cheaply (the
+    // square of half the sum of the axes' lengths is at most three quarters of the sum of their
+    // squares, so no square root is taken).
+    const float radiusSquared =
+        0.75f * (world.x.SquaredLength() + world.y.SquaredLength() + world.z.SquaredLength());
     const Vec3 line = to - from;
     const float lengthSquared = line.SquaredLength();
     const float along = lengthSquared > 0 ? Clamp01(Dot(world.t - from, line) / lengthSquared) : 0;
-    if ((from + line * along - world.t).SquaredLength() > radius * radius) {
+    if ((from + line * along - world.t).SquaredLength() > radiusSquared) {
         return false;
     }
     Vec3 a, b;

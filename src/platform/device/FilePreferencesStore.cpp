@@ -128,8 +128,17 @@ bool SyncNow(const FileFlusher::Sync& sync, const FileDescriptor& file, const fs
 
 }  // namespace
 
+// Emscripten's file systems (the page's, and node's under it) cannot swap two names: the store
+// then keeps the backup by renaming, as on a file system without the exchange.
 int ExchangeFiles(const char* first, const char* second) {
+#ifdef __EMSCRIPTEN__
+    (void)first;
+    (void)second;
+    errno = ENOSYS;
+    return -1;
+#else
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+#endif
 }
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)

@@ -14,8 +14,9 @@ namespace th {
 //
 // Where a world canvas meets the edge of the screen above the banner is its `screenEdge`:
 //   "free"           drawn where its point projects, cut off by the edge (bars over characters)
-//   "keepInside"     while its point is on the screen the canvas is moved in just far enough to
-//                    be whole on it (labels a player must read); off the screen, left as is
+//   "keepInside"     while any of it would be on the screen it is moved in just far enough to
+//                    be whole on it (labels a player must read, never shown cut in half); wholly
+//                    off the screen, it is left there
 //   "pointFromEdge"  drawn only while its point is off the screen or behind the camera: at the
 //                    edge, where the line from the screen's centre towards the point leaves it,
 //                    and turned so that its top faces the point (an arrow to what is out of view)

@@ -207,7 +207,8 @@ TEST(InterfaceLayoutTest, AWorldCanvasAtTheEdgeIsKeptWholeOrPointsAtWhatIsOutOfV
     };
     TestEngine t;
     t.Load(R"({"objects": [)" + canvas("Cut", "free", {3, 0, 0}) + "," +
-           canvas("Whole", "keepInside", {3, 0, 0}) + "," + canvas("Away", "keepInside", {5, 0, 0}) + "," +
+           canvas("Whole", "keepInside", {3, 0, 0}) + "," + canvas("Peeking", "keepInside", {3.6f, 0, 0}) +
+           "," + canvas("Away", "keepInside", {5, 0, 0}) + "," +
            canvas("InView", "pointFromEdge", {1, 0, 0}) + "," + canvas("Right", "pointFromEdge", {8, 1, 0}) +
            "," + canvas("Behind", "pointFromEdge", {0, -3, -20}) + "]}");
     t.Step();
@@ -229,7 +230,8 @@ TEST(InterfaceLayoutTest, AWorldCanvasAtTheEdgeIsKeptWholeOrPointsAtWhatIsOutOfV
     EXPECT_GT(rectOf("Cut").max.x, 540) << "a free canvas is cut off by the edge";
     EXPECT_FLOAT_EQ(rectOf("Whole").max.x, 540) << "moved in just far enough";
     EXPECT_FLOAT_EQ(rectOf("Whole").min.y, rectOf("Cut").min.y);
-    EXPECT_GT(rectOf("Away").min.x, 540) << "its point is off the screen: left where it is";
+    EXPECT_FLOAT_EQ(rectOf("Peeking").max.x, 540) << "its point off the screen, part of it on: whole";
+    EXPECT_GT(rectOf("Away").min.x, 540) << "wholly off the screen: left where it is";
 
     const std::vector<std::string> drawn = NamesInDrawOrder(elements);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "InViewImage"), 0) << "no arrow to what is in view";

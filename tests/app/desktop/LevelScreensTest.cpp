@@ -122,47 +122,59 @@ TEST_F(LevelScreensTest, TheLevelPlayedByTheBotFromTheStartPopupToTheHerosDefeat
     EXPECT_EQ(t.Get<Button>("ReviveButton").Label(), "Revive 10");
 }
 
-// At the start in portrait the first view shows a tree with the first hint's hand over it, and
-// the plots' prices are whole on the screen. Once the hero has walked off, the tree out of
-// view, an arrow at the screen's edge points the way back to it.
+// At the start in portrait, on the window and on a phone's page, the first view shows a tree
+// with the first hint's hand over it, and the plots' prices are whole on the screen. Once the hero has walked
+// off, the tree out of view, an arrow at the screen's edge points the way back to it.
 TEST_F(LevelScreensTest, TheFirstViewShowsATreeAndAnArrowAtTheEdgePointsToItOnceItIsOutOfView) {
     StartPlaying();
     Watch(3);
     ASSERT_TRUE(t.Get<Popup>("HintWood").IsOpen());
     SceneObject& hint = t.Find("HintWood");
-    const DrawnWidget* hintPanel = DrawnOf(hint);
-    const DrawnWidget* display = DrawnOf(t.Find("Resources"));
-    ASSERT_TRUE(hintPanel && display);
     const Vec3 target = hint.Transform().Position();
-    Vec2 tree;
-    ASSERT_TRUE(OnScreenAt(target + Vec3{0, 1.5f, 0}, tree));
-    EXPECT_TRUE(Screen().Contains(tree) && tree.y > display->bounds.max.y && tree.y < hintPanel->bounds.min.y)
-        << "the hint's tree in view, clear of the display and the hint";
     bool isTree = false;
     for (const Component* component : t.engine.Components()) {
         isTree |= dynamic_cast<const Tree*>(component) &&
                   SquaredDistance(component->Object().Transform().Position(), target) < 0.01f;
     }
     EXPECT_TRUE(isTree) << "the hint points at a tree";
-    const DrawnWidget* hand = DrawnOf(Below(hint, "PointerHand"));
-    ASSERT_TRUE(hand);
-    EXPECT_TRUE(Inside(hand->bounds, Screen()));
-    EXPECT_FALSE(DrawnOf(Below(hint, "EdgeArrowImage"))) << "no arrow to what is in view";
-    for (const char* building : {"Barrack", "Shop", "Fort"}) {
-        // The building's own label, placed on it by the scene (the fort's gates carry theirs).
-        const th::Transform* label = nullptr;
-        for (const th::Transform* child : t.Find(building).Transform().Children()) {
-            label = child->Object().Name() == "CostLabel" ? child : label;
+    // The window's size and a phone's page.
+    for (const Vec2 size : {Vec2{540, 960}, Vec2{390, 844}}) {
+        t.engine.Screen().width = size.x;
+        t.engine.Screen().height = size.y;
+        PaintFrame(0);
+        const std::string at = std::to_string(Width()) + "x" + std::to_string(Height());
+        const DrawnWidget* hintPanel = DrawnOf(hint);
+        const DrawnWidget* display = DrawnOf(t.Find("Resources"));
+        ASSERT_TRUE(hintPanel && display) << at;
+        Vec2 tree;
+        ASSERT_TRUE(OnScreenAt(target + Vec3{0, 1.5f, 0}, tree)) << at;
+        EXPECT_TRUE(Screen().Contains(tree) && tree.y > display->bounds.max.y &&
+                    tree.y < hintPanel->bounds.min.y)
+            << at << ": the hint's tree in view, clear of the display and the hint";
+        const DrawnWidget* hand = DrawnOf(Below(hint, "PointerHand"));
+        ASSERT_TRUE(hand) << at;
+        EXPECT_TRUE(Inside(hand->bounds, Screen())) << at;
+        EXPECT_FALSE(DrawnOf(Below(hint, "EdgeArrowImage"))) << at << ": no arrow to what is in view";
+        for (const char* building : {"Barrack", "Shop", "Fort"}) {
+            // The building's own label, placed on it by the scene (the fort's gates carry theirs).
+            const th::Transform* label = nullptr;
+            for (const th::Transform* child : t.Find(building).Transform().Children()) {
+                label = child->Object().Name() == "CostLabel" ? child : label;
+            }
+            ASSERT_TRUE(label) << building;
+            const DrawnWidget* price = DrawnOf(Below(label->Object(), "CostLabelPanel"));
+            ASSERT_TRUE(price) << at << " " << building;
+            EXPECT_TRUE(Inside(price->bounds, Screen()))
+                << at << ": " << building << "'s price whole on the screen";
         }
-        ASSERT_TRUE(label) << building;
-        const DrawnWidget* price = DrawnOf(Below(label->Object(), "CostLabelPanel"));
-        ASSERT_TRUE(price) << building;
-        EXPECT_TRUE(Inside(price->bounds, Screen())) << building << "'s price whole on the screen";
     }
+    t.engine.Screen().width = 540;
+    t.engine.Screen().height = 960;
     Paint("level-first-view");
 
     PutHeroAt({14, 0, -2});
     Watch(3);
+    Vec2 tree;
     ASSERT_TRUE(OnScreenAt(target + Vec3{0, 1.5f, 0}, tree));
     EXPECT_LT(tree.x, 0) << "the tree out of view to the left";
     const DrawnWidget* arrow = DrawnOf(Below(hint, "EdgeArrowImage"));
