@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -117,14 +118,17 @@ public:
           _analytics(AnalyticsFolder(options), _deviceLog, options.analyticsLog ? &std::cout : nullptr),
           _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
           _speakers(_deviceLog, Hearing{}),
-          _sound(_speakers, options.soundLog ? &std::cout : nullptr),
+          _sound(_speakers, SoundLogStream(options)),
           _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads, &_sound}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
+#ifndef __EMSCRIPTEN__
+        // The page fetches its sounds after the first frame and loads them then (th_page_load_sounds).
         LoadGameSounds(_sound, options, _deviceLog);
+#endif
         RegisterGame(_engine, {.promoHand = options.promoHand, .debugKeys = options.debugKeys});
         if (options.autoplay) {
             _bot.emplace();
@@ -218,6 +222,13 @@ public:
     }
 
     Engine& GetEngine() { return _engine; }
+    void LoadSounds() { LoadGameSounds(_sound, _options, _deviceLog); }
+    // The sound log's lines written since the last look (the page keeps them for its script).
+    std::string TakeSoundLines() {
+        std::string lines = _soundLines.str();
+        _soundLines.str({});
+        return lines;
+    }
     const InterfaceLayer& Interface() const { return _interface; }
     float PixelRatio() const { return _window.PixelRatio(); }
 
@@ -352,6 +363,17 @@ private:
     WindowCapture _capture;
     FileAnalytics _analytics;
     LocalAdNetwork _ads;
+    // The page keeps its --sound-log lines for window.timberhold; the desktop prints them.
+    std::ostream* SoundLogStream(const AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+        (void)options;
+        return &_soundLines;
+#else
+        return options.soundLog ? &std::cout : nullptr;
+#endif
+    }
+
+    std::ostringstream _soundLines;
     OpenAlBackend _speakers;
     SoundService _sound;
     Engine _engine;
@@ -485,6 +507,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* th_page_state() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int th_page_press_button(const char* name) {
     return thePage && thePage->session && PressButtonNamed(thePage->session->Interface().Buttons(), name);
+}
+
+// The page's script has put the sounds in /assets/sounds, after the first frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void th_page_load_sounds() {
+    if (thePage && thePage->session) {
+        thePage->session->LoadSounds();
+    }
+}
+
+// The sound log's lines since the last call, as --sound-log prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* th_page_sound_log() {
+    static std::string lines;
+    lines = thePage && thePage->session ? thePage->session->TakeSoundLines() : std::string();
+    return lines.c_str();
 }
 #endif
 

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <sys/stat.h>
 
 #include <array>
@@ -10,6 +12,10 @@
 
 #include "platform/audio/VoiceBudget.h"
 #include "platform/core/DebugLog.h"
+
+#ifndef ALC_CONNECTED
+#define ALC_CONNECTED 0x313  // the query of ALC_EXT_disconnect, for headers that leave it out
+#endif
 
 namespace th {
 
@@ -165,11 +171,9 @@ void OpenAlBackend::Poll(double now) {
 void OpenAlBackend::CheckDevice() {
     if (_device) {
         ALCint connected = ALC_TRUE;
-#ifdef ALC_CONNECTED
         if (_device->canTellDisconnect) {
             alcGetIntegerv(_device->device, ALC_CONNECTED, 1, &connected);
         }
-#endif
         if (connected == ALC_FALSE) {
             Close();
             _hardwareSeen = HardwareSeen();
