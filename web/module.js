@@ -291,8 +291,9 @@ window.timberhold = {
   soundsLoaded() {
     return soundsLoaded;
   },
-  // The lines of the game's --sound-log since the last call, as objects: the effects started
-  // ({t, sound, pos, gain, voices}) and the changes of music ({t, music}).
+  // The lines of the game's --sound-log (the page's address asks for it with ?sound-log) since
+  // the last call, as objects: the effects started ({t, sound, pos, gain, voices}) and the
+  // changes of music ({t, music}).
   soundLog() {
     if (!gameStarted) return [];
     const text = UTF8ToString(Module._th_page_sound_log());

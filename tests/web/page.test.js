@@ -117,7 +117,7 @@ test('a tap on Play starts the play-through and a drag walks the hero', async ()
 // The page's sound log, as the native game's --sound-log: the sounds come after the first
 // frame, the calm music plays from the start, and a tap on Play clicks.
 test('the page is heard as the game: its sounds come after the first frame, then Play clicks', async () => {
-  const start = await startPage('?seed=3');
+  const start = await startPage('?seed=3&sound-log');
   const until = Date.now() + 30000;
   while (!(await b.evaluate(tab, 'window.timberhold.soundsLoaded()'))) {
     assert.ok(Date.now() < until, 'the sounds were loaded within 30 s');

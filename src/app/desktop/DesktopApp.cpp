@@ -363,13 +363,16 @@ private:
     WindowCapture _capture;
     FileAnalytics _analytics;
     LocalAdNetwork _ads;
-    // The page keeps its --sound-log lines for window.timberhold; the desktop prints them.
+    // The page keeps its --sound-log lines (asked for with ?sound-log) for window.timberhold
+    // to take; the desktop prints them.
     std::ostream* SoundLogStream(const AppOptions& options) {
+        if (!options.soundLog) {
+            return nullptr;
+        }
 #ifdef __EMSCRIPTEN__
-        (void)options;
         return &_soundLines;
 #else
-        return options.soundLog ? &std::cout : nullptr;
+        return &std::cout;
 #endif
     }
 
