@@ -9,16 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/bot/AutoplayBot.h"
 #include "app/desktop/AdScreen.h"
 #include "app/desktop/ControllerHaptics.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InterfaceLayer.h"
+#include "app/desktop/NoticeStrip.h"
 #include "app/desktop/WindowCapture.h"
 #include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"
@@ -93,6 +94,7 @@ public:
           _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
+          _notices(_deviceLog),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
@@ -138,6 +140,7 @@ public:
             }
             float delta = _timer.Tick(1.0 / _window.RefreshRate());
             UpdateScreen();
+            _notices.Advance(delta);
             // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
             const bool watching = _state.focused && _adScreen.IsCovering();
             bool advance = _state.focused && !IsLimitReached() && !watching;
@@ -246,10 +249,11 @@ private:
 
     void Render(float gameDelta) {
         PixelSize drawable = _window.DrawableSize();
-        const auto paintAds = [this](ImDrawList& list, ImFont& font) {
+        const auto paintOver = [this](ImDrawList& list, ImFont& font) {
             _adScreen.Paint(list, font, ScreenSize());
+            _notices.Paint(list, font, ScreenSize());
         };
-        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintAds)) {
+        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintOver)) {
             _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
         }
         _painter.Target().PresentToWindow(drawable.width, drawable.height);
@@ -295,6 +299,7 @@ private:
     Engine _engine;
     InterfaceLayer _interface;
     AdScreen _adScreen;
+    NoticeStrip _notices;
     DesktopInput _input;
     std::optional<ScriptedInput> _script;
     std::optional<AutoplayBot> _bot;

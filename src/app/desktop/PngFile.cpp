@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
+
+#include "platform/core/TextFile.h"
 
 namespace th {
 
@@ -36,13 +38,14 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 
 namespace {
 
+// Far beyond any interface picture; a side of `maxSide` pixels is checked as well.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
 // stb_image reads other formats too; the interface's files are PNGs and say so in their first bytes.
-bool HasPngSignature(const std::string& path) {
+bool HasPngSignature(const std::string& bytes) {
     constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::array<char, 8> head{};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(head.data(), head.size()) &&
-           std::equal(kSignature.begin(), kSignature.end(), head.begin(),
+    return bytes.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), bytes.begin(),
                       [](unsigned char want, char got) { return want == static_cast<unsigned char>(got); });
 }
 
@@ -54,17 +57,20 @@ std::string DecodeFailure(const std::string& path) {
 }  // namespace
 
 bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "no such file: " + path;
+    std::string problem;
+    const std::optional<std::string> bytes = ReadTextFile(path, kMaxFileBytes, problem);
+    if (!bytes) {
+        error = path + ": " + problem;
         return false;
     }
-    if (!HasPngSignature(path)) {
+    if (!HasPngSignature(*bytes)) {
         error = path + " is not a PNG file";
         return false;
     }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+    const int size = static_cast<int>(bytes->size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &width, &height, &channels)) {
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
         error = DecodeFailure(path);
         return false;
     }
@@ -73,7 +79,7 @@ bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& 
                 std::to_string(maxSide) + " a side";
         return false;
     }
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (!pixels) {
         error = DecodeFailure(path);
         return false;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/TextFile.h"
+
 namespace th {
 namespace {
 
@@ -50,8 +52,10 @@ fs::path FollowLinks(const fs::path& file) {
     return error ? file : resolved;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+// Whether a file's last change is later than another's.
+bool IsNewer(const FileIdentity& file, const FileIdentity& than) {
+    return file.modifiedSeconds != than.modifiedSeconds ? file.modifiedSeconds > than.modifiedSeconds
+                                                        : file.modifiedNanoseconds > than.modifiedNanoseconds;
 }
 
 std::string UtcTimestamp() {
@@ -82,15 +86,14 @@ void SetAside(DebugLog& log, const fs::path& file, const PreferencesReading& rea
     if (!corrupt && reading.outcome != Outcome::Unreadable) {
         return;
     }
-    const std::string damage =
-        corrupt ? "is damaged (" + reading.problem + ")" : "cannot be read (" + reading.problem + ")";
+    const std::string damage = (corrupt ? " is damaged: " : ": ") + reading.problem;
     const fs::path aside = AsideName(file, corrupt ? "corrupt" : "unreadable");
     if (::rename(file.c_str(), aside.c_str()) != 0) {
-        log.Warn("preferences: " + Quoted(file) + " " + damage + " and could not be moved aside to " +
+        log.Warn("preferences: " + Quoted(file) + damage + ", and it could not be moved aside to " +
                  Quoted(aside) + ": " + ErrnoText());
         return;
     }
-    log.Warn("preferences: " + Quoted(file) + " " + damage + "; moved it aside to " + Quoted(aside));
+    log.Warn("preferences: " + Quoted(file) + damage + "; moved it aside to " + Quoted(aside));
 }
 
 // Writes the text over whatever file is at the name (creating one if there is none) and cuts it to
@@ -128,18 +131,38 @@ bool SyncNow(const FileFlusher::Sync& sync, const FileDescriptor& file, const fs
 
 }  // namespace
 
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// A link whose target's folder is not there (a synced folder that is not mounted) cannot be saved
+// through, and creating the folder would hide the real one once it is mounted: the session saves
+// beside the link instead. A link to a file not made yet in a folder that is there is saved
+// through, which makes the file.
+PreferencesPlace FindPreferencesPlace(const fs::path& folder) {
+    const fs::path link = folder / "preferences.json";
+    const fs::path target = FollowLinks(link);
+    std::error_code error;
+    if (target != link && !fs::exists(fs::symlink_status(target, error)) &&
+        !fs::is_directory(FolderOf(target), error)) {
+        const fs::path local = link.string() + ".local";
+        return {local, link.string() + ".bak", target};
+    }
+    return {target, target.string() + ".bak", std::nullopt};
+}
+
 int ExchangeFiles(const char* first, const char* second) {
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)
     : _folder(std::move(folder)),
-      _mainFile(FollowLinks(_folder / "preferences.json")),
-      _backupFile(_mainFile.string() + ".bak"),
-      _spares{Spare{_mainFile.string() + ".tmp"}, Spare{_mainFile.string() + ".tmp2"}},
+      _place(FindPreferencesPlace(_folder)),
+      _localFile(_folder / "preferences.json.local"),
+      _spares{Spare{_place.main.string() + ".tmp"}, Spare{_place.main.string() + ".tmp2"}},
       _log(log),
       _disk(std::move(disk)),
-      _flusher(FolderOf(_mainFile), _disk.sync) {
+      _flusher(FolderOf(_place.main), _disk.sync) {
     try {
         if (CreateFolder()) {
             ClearSpareNames();
@@ -185,10 +208,10 @@ void FilePreferencesStore::Save() {
 // the deleted values again after a crash before its next Save.
 void FilePreferencesStore::DeleteAll() {
     _values.clear();
-    if (::unlink(_backupFile.c_str()) == 0) {
+    if (::unlink(_place.backup.c_str()) == 0) {
         _hasGoodFile = _main.has_value();
     } else if (errno != ENOENT) {
-        _log.Warn("preferences: could not remove the backup " + Quoted(_backupFile) + " (" + ErrnoText() +
+        _log.Warn("preferences: could not remove the backup " + Quoted(_place.backup) + " (" + ErrnoText() +
                   "); it still holds the deleted values");
     }
     RemoveSpares();
@@ -226,7 +249,7 @@ bool FilePreferencesStore::CreateFolder() {
 // holds nothing that was saved, and whether a power loss could still bring it back as the backup
 // cannot be told, so it is removed rather than written over.
 void FilePreferencesStore::ClearSpareNames() {
-    for (const fs::path& file : {_backupFile, _spares[0].file, _spares[1].file}) {
+    for (const fs::path& file : {_place.backup, _spares[0].file, _spares[1].file}) {
         struct stat status {};
         if (::lstat(file.c_str(), &status) != 0) {
             continue;
@@ -236,7 +259,7 @@ void FilePreferencesStore::ClearSpareNames() {
             stray.outcome = Outcome::Unreadable;
             stray.problem = "it is " + DescribeFileType(status.st_mode) + ", not a file";
             SetAside(_log, file, stray);
-        } else if (file != _backupFile) {
+        } else if (file != _place.backup) {
             ::unlink(file.c_str());
         }
     }
@@ -246,26 +269,86 @@ void FilePreferencesStore::ClearSpareNames() {
 // what a crash between keeping the backup and renaming the new file leaves, so the backup is tried
 // then as well, without calling the missing file an error.
 void FilePreferencesStore::Load() {
-    PreferencesReading main = ReadPreferencesFile(_mainFile);
+    if (_place.missingTarget) {
+        _log.Notify("preferences: " + Quoted(_folder / "preferences.json") + " links to " +
+                    Quoted(*_place.missingTarget) + ", which is not there; this session saves to " +
+                    Quoted(_place.main) +
+                    " instead, and the newer of the two is read once the link leads to a file");
+    }
+    PreferencesReading main = ReadPreferencesFile(_place.main);
+    SetAside(_log, _place.main, main);
+    if (!_place.missingTarget && TakeBackLocalFile(main)) {
+        return;
+    }
     if (main.outcome == Outcome::Good) {
         _values = main.values;
         AdoptMainFile(main);
         return;
     }
-    SetAside(_log, _mainFile, main);
-    const PreferencesReading backup = ReadPreferencesFile(_backupFile);
+    const PreferencesReading backup = ReadPreferencesFile(_place.backup);
     if (backup.outcome == Outcome::Good) {
         _values = backup.values;
         _hasGoodFile = true;
         _log.Warn("preferences: read " + std::to_string(_values.size()) + " values from the backup " +
-                  Quoted(_backupFile) + "; the next save writes them back to " + Quoted(_mainFile));
+                  Quoted(_place.backup) + "; the next save writes them back to " + Quoted(_place.main));
         return;
     }
-    SetAside(_log, _backupFile, backup);
+    SetAside(_log, _place.backup, backup);
     if (main.outcome != Outcome::Missing || backup.outcome != Outcome::Missing) {
-        _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_mainFile)) +
+        _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_place.main)) +
                   "; starting from defaults");
     }
+}
+
+// What a session saved beside a link that led to nothing comes back once the link leads to a file
+// again: the newer of the two is read, and the other kept as the backup. Returns whether it did.
+bool FilePreferencesStore::TakeBackLocalFile(PreferencesReading& main) {
+    PreferencesReading local = ReadPreferencesFile(_localFile);
+    SetAside(_log, _localFile, local);
+    if (local.outcome != Outcome::Good) {
+        return false;
+    }
+    const bool mainIsGood = main.outcome == Outcome::Good;
+    const bool localIsNewer = !mainIsGood || IsNewer(local.identity, main.identity);
+    _values = localIsNewer ? local.values : main.values;
+    _hasGoodFile = true;
+    if (mainIsGood) {
+        AdoptMainFile(main);
+    }
+    const fs::path& read = localIsNewer ? _localFile : _place.main;
+    const fs::path& other = localIsNewer ? _place.main : _localFile;
+    if (localIsNewer) {
+        Flush();  // the main file is on the disk before it becomes the backup
+        Save();
+    }
+    if (localIsNewer ? _saveFailing : !KeepAsBackup(local.values)) {
+        return true;  // the local file stays for the next start
+    }
+    ::unlink(_localFile.c_str());
+    _log.Warn("preferences: read " + Quoted(read) + (mainIsGood ? ", newer than " + Quoted(other) : "") +
+              (localIsNewer ? "; saved it to " + Quoted(_place.main) : "") +
+              (mainIsGood ? "; kept the older as the backup " + Quoted(_place.backup) : ""));
+    return true;
+}
+
+// Writes the values as the backup: the file is written beside the others, put on the disk, and
+// only then takes the backup's name.
+bool FilePreferencesStore::KeepAsBackup(const PreferenceValues& values) {
+    const Spare& spare = _spares[0];
+    FileDescriptor file;
+    std::optional<std::string> failure = WriteOver(spare.file, SerialisePreferences(values), file);
+    if (!failure && !SyncNow(_disk.sync, file, FolderOf(_place.main))) {
+        failure = "cannot flush " + Quoted(spare.file) + " to the disk: " + ErrnoText();
+    }
+    if (!failure) {
+        failure = MoveFile(spare.file, _place.backup);
+    }
+    if (failure) {
+        ::unlink(spare.file.c_str());
+        _log.Warn("preferences: could not keep " + Quoted(_localFile) + " as the backup (" + *failure +
+                  "); it stays where it is");
+    }
+    return !failure;
 }
 
 // A main file found at start may be the last save of a process that was killed before it was
@@ -320,7 +403,7 @@ void FilePreferencesStore::WriteAndReplace(bool keepPreviousAsBackup) {
     _flusher.Hand(std::move(file), generation);
     if (_saveFailing) {
         _saveFailing = false;
-        _log.Write("preferences: saved " + Quoted(_mainFile) + " again");
+        _log.Write("preferences: saved " + Quoted(_place.main) + " again");
     }
 }
 
@@ -336,7 +419,7 @@ FilePreferencesStore::Spare& FilePreferencesStore::UsableSpare() {
 // promise of UsableSpare for this rare case.
 FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepPreviousAsBackup) {
     struct stat status {};
-    if (::lstat(_mainFile.c_str(), &status) != 0) {
+    if (::lstat(_place.main.c_str(), &status) != 0) {
         return Previous::None;
     }
     if (!keepPreviousAsBackup) {
@@ -346,13 +429,13 @@ FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepP
         return _flusher.Flushed() >= _main->generation ? Previous::KeptAsBackup : Previous::Replaced;
     }
     _flusher.Wait();
-    const PreferencesReading current = ReadPreferencesFile(_mainFile);
-    SetAside(_log, _mainFile, current);
+    const PreferencesReading current = ReadPreferencesFile(_place.main);
+    SetAside(_log, _place.main, current);
     if (current.outcome != Outcome::Good) {
         return Previous::Dropped;  // set aside already, or, where even that failed, not kept
     }
-    return SyncNow(_disk.sync, current.file, FolderOf(_mainFile)) ? Previous::KeptAsBackup
-                                                                  : Previous::Replaced;
+    return SyncNow(_disk.sync, current.file, FolderOf(_place.main)) ? Previous::KeptAsBackup
+                                                                    : Previous::Replaced;
 }
 
 // Steps 2 and 3. Returns why the new file could not take the main name, or nothing once it has;
@@ -360,33 +443,34 @@ FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepP
 std::optional<std::string> FilePreferencesStore::PutInPlace(Spare& spare, Previous previous,
                                                             std::uint64_t generation) {
     if (previous == Previous::None || previous == Previous::Dropped) {
-        return MoveFile(spare.file, _mainFile);
+        return MoveFile(spare.file, _place.main);
     }
-    const SwapOutcome placed = Swap(spare.file, _mainFile);
+    const SwapOutcome placed = Swap(spare.file, _place.main);
     if (placed == SwapOutcome::Failed) {
-        return "cannot put " + Quoted(spare.file) + " in place of " + Quoted(_mainFile) + ": " + ErrnoText();
+        return "cannot put " + Quoted(spare.file) + " in place of " + Quoted(_place.main) + ": " +
+               ErrnoText();
     }
     if (placed == SwapOutcome::Unsupported) {
         return previous == Previous::KeptAsBackup ? KeepAsBackupByRenaming(spare)
-                                                  : MoveFile(spare.file, _mainFile);
+                                                  : MoveFile(spare.file, _place.main);
     }
     if (previous != Previous::KeptAsBackup) {
         return std::nullopt;
     }
-    if (Swap(spare.file, _backupFile) == SwapOutcome::Swapped) {
+    if (Swap(spare.file, _place.backup) == SwapOutcome::Swapped) {
         spare.safeOnceFlushed = generation;
-    } else if (const auto failure = errno == ENOENT ? MoveFile(spare.file, _backupFile) : ErrnoText()) {
-        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but could not keep the previous file as " +
-                  Quoted(_backupFile) + ": " + *failure);
+    } else if (const auto failure = errno == ENOENT ? MoveFile(spare.file, _place.backup) : ErrnoText()) {
+        _log.Warn("preferences: saved " + Quoted(_place.main) + ", but could not keep the previous file as " +
+                  Quoted(_place.backup) + ": " + *failure);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> FilePreferencesStore::KeepAsBackupByRenaming(const Spare& spare) {
-    if (::rename(_mainFile.c_str(), _backupFile.c_str()) != 0) {
-        return "cannot keep " + Quoted(_mainFile) + " as the backup: " + ErrnoText();
+    if (::rename(_place.main.c_str(), _place.backup.c_str()) != 0) {
+        return "cannot keep " + Quoted(_place.main) + " as the backup: " + ErrnoText();
     }
-    return MoveFile(spare.file, _mainFile);
+    return MoveFile(spare.file, _place.main);
 }
 
 std::optional<std::string> FilePreferencesStore::MoveFile(const fs::path& from, const fs::path& to) {
@@ -424,7 +508,7 @@ void FilePreferencesStore::SaveFailed(const std::string& reason) {
         return;
     }
     _saveFailing = true;
-    _log.Warn("preferences: could not save " + Quoted(_mainFile) + " (" + reason + ")" +
+    _log.Warn("preferences: could not save " + Quoted(_place.main) + " (" + reason + ")" +
               (_hasGoodFile ? "; the last good file is kept"
                             : "; there is no earlier save to fall back on, so the values are kept in "
                               "memory only until a save works"));
@@ -435,7 +519,7 @@ void FilePreferencesStore::SaveFailed(const std::string& reason) {
 void FilePreferencesStore::ReportFlushing() {
     const std::optional<std::string> failure = _flusher.LastFailure();
     if (failure && !_flushFailing) {
-        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but " + *failure +
+        _log.Warn("preferences: saved " + Quoted(_place.main) + ", but " + *failure +
                   "; a power loss could take the newest values");
     }
     _flushFailing = failure.has_value();

@@ -94,7 +94,7 @@ TEST_F(PngFileTest, ReadsBackWhatWasWrittenAndRefusesEverythingElseWithAReason) 
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.png", "no such file"},   {"folder.png", "no such file"},
+        {"missing.png", "(no such file)"}, {"folder.png", "(it is a folder)"},
         {"text.png", "is not a PNG file"}, {"empty.png", "is not a PNG file"},
         {"cut.png", "cannot be decoded"},  {"wide.png", "is 16x1 pixels, more than 8 a side"},
     };
