@@ -112,6 +112,13 @@ constexpr Bounds kLatency{0, FLT_MAX, "a number of seconds of at least 0"};
 // An ad is something to watch: a shorter one is a slip of the pen (0.5 for 5, say).
 constexpr Bounds kLength{1, FLT_MAX, "a number of seconds of at least 1"};
 
+// A name from the file as it can stand in a one-line message: control characters and bytes
+// that are not UTF-8 written as escapes.
+std::string Printable(const std::string& name) {
+    const std::string quoted = Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 // A settings object whose keys are exactly `keys`: a missing one is a problem, and so is an
 // unknown one, since a misspelt name would otherwise pass unnoticed.
 class SettingsObject {
@@ -119,7 +126,7 @@ public:
     SettingsObject(Json json, std::initializer_list<std::string_view> keys) : _json(std::move(json)) {
         for (const auto& [key, value] : _json.items()) {
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                throw SettingProblem{"/" + key, "unknown setting"};
+                throw SettingProblem{"/" + Printable(key), "unknown setting"};
             }
         }
         for (std::string_view key : keys) {

@@ -181,6 +181,8 @@ TEST_F(SettingsFile, ANetworkSettingOutOfItsRangeIsNamed) {
         {With(kNetwork, "latency", "1e39"), "/latency: must be a number of seconds of at least 0"},
         {With(kNetwork, "rewardedSeconds", ""), "/rewardedSeconds: missing"},
         {With(kNetwork, "fill", "1"), "/fill: unknown setting"},
+        // A name is quoted on the message's one line: a line break in it is written as an escape.
+        {With(kNetwork, "fill\\nlatency", "1"), "/fill\\nlatency: unknown setting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
