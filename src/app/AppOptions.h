@@ -34,6 +34,7 @@ struct AppOptions {
     bool hapticsLog = false;
     bool analyticsLog = false;  // print every analytics event as a JSON line
     bool promoHand = false;     // show the pointer hand that recorded footage needs
+    bool debugKeys = false;     // N, M and Space act (delete the progress, add gold, hurt the hero)
     // The house ad network: overrides of its settings file, and who answers its full-screen ads
     // in a headless run (in a window the player does).
     std::optional<float> adsFill;

@@ -198,6 +198,9 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_flag("--analytics-log", options.analyticsLog, "Print every analytics event as a JSON line");
     app.add_flag("--promo-hand", options.promoHand,
                  "Show a hand over the game that follows every touch, for recording footage");
+    app.add_flag("--debug-keys", options.debugKeys,
+                 "Keys for trying things out: N deletes all saved progress, M adds 1000 gold, Space "
+                 "costs the hero a hit point");
     DescribeAdOptions(app, options, headless);
 }
 

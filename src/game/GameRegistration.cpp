@@ -65,7 +65,9 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<HP>("HP");
     registry.Register<MoveController>("MoveController");
     registry.Register<CharacterAnimationController>("CharacterAnimationController");
-    registry.Register<PlayerController>("PlayerController");
+    const bool debugKeys = options.debugKeys;
+    registry.Register<PlayerController>(
+        "PlayerController", [debugKeys] { return std::make_unique<PlayerController>(debugKeys); });
     registry.Register<AllyController>("AllyController");
     registry.Register<EnemyController>("EnemyController");
     registry.Register<StoneGun>("StoneGun");
@@ -78,7 +80,8 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<GoldMoney>("GoldMoney");
     registry.Register<AddResLog>("AddResLog");
     registry.Register<GameController>("GameController");
-    registry.Register<GameVariables>("GameVariables");
+    registry.Register<GameVariables>("GameVariables",
+                                     [debugKeys] { return std::make_unique<GameVariables>(debugKeys); });
     registry.Register<Level>("Level");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<Building>("Building");

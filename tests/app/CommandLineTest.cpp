@@ -167,8 +167,8 @@ TEST_F(CommandLineTest, ASceneOrScriptFromAPipeIsRefused) {
 TEST_F(CommandLineTest, HelpAndVersionExitCleanly) {
     Outcome help = Timberhold("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_THAT(help.out,
-                AllOf(HasSubstr("Usage: timberhold"), HasSubstr("--headless"), HasSubstr("--frames")));
+    EXPECT_THAT(help.out, AllOf(HasSubstr("Usage: timberhold"), HasSubstr("--headless"),
+                                HasSubstr("--frames"), HasSubstr("--debug-keys")));
     Outcome version = Timberhold("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_THAT(version.out, StartsWith("timberhold "));

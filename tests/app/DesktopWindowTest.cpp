@@ -151,6 +151,26 @@ TEST_F(DesktopWindowTest, DraggingRightWalksTheHeroRightAndTheScreenshotShowsThe
     EXPECT_GT(colours.size(), 2000u);
 }
 
+// Space costs the hero a hit point only in a window that asks for the debug keys.
+TEST_F(DesktopWindowTest, TheDebugKeysActOnlyWithTheirFlag) {
+    fs::path script = WriteScript(R"({"events": [{"frame": 3, "type": "key", "key": "Space"}]})");
+    const std::string scene = std::string(TH_SOURCE_DIR) + "/tests/e2e/fixtures/flow.scene.json";
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        GameRun run =
+            RunGame("--scene '" + scene + "' --script '" + script.string() +
+                    "' --frames 10 --dump-state --dump-interval 0.001" + (asked ? " --debug-keys" : ""));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::stringstream lines(run.out);
+        nlohmann::json last;
+        for (std::string line; std::getline(lines, line);) {
+            last = nlohmann::json::parse(line);
+        }
+        EXPECT_GT(last["frame"], 3);
+        EXPECT_EQ(last["game"]["characters"][0]["hp"], asked ? 2 : 3) << run.out;
+    }
+}
+
 // The test display is 1280x1024: a window taller than that is shrunk to fit, keeping its shape.
 TEST_F(DesktopWindowTest, TheWindowOptionsSetTheSizeOfTheRenderedFrame) {
     struct Case {

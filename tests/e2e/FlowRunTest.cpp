@@ -42,7 +42,7 @@ TEST_F(FlowRunTest, APlayThroughFromTheStartButtonToTheRestartAndTheNextRunReads
     WriteScript({Click(30, "PlayButton"), Key(540, "M"), Key(560, "Space"), Key(561, "Space"),
                  Key(562, "Space"), Click(600, "RestartButton")});
     const HeadlessOutcome run =
-        Timberhold("--script script.json --seconds 12 --dump-interval 0.25 --analytics-log");
+        Timberhold("--script script.json --seconds 12 --dump-interval 0.25 --analytics-log --debug-keys");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Json>& states = run.states;
     ASSERT_EQ(states.size(), 49u);
@@ -103,6 +103,37 @@ TEST_F(FlowRunTest, APlayThroughFromTheStartButtonToTheRestartAndTheNextRunReads
     EXPECT_EQ(next.states[0]["game"]["storedLevel"], 2) << "loaded with the scene";
     EXPECT_EQ(next.states[0]["game"]["totalMoney"], 1000);
     EXPECT_TRUE(next.events.empty()) << "printed only when asked for";
+}
+
+// M stores a thousand gold coins, N deletes what is stored and Space costs the hero a hit point,
+// only in a run that asks for the debug keys.
+TEST_F(FlowRunTest, TheDebugKeysActOnlyWithTheirFlag) {
+    const auto storedGold = [this] {
+        const HeadlessOutcome run = Timberhold("--frames 1");
+        return run.states.back()["game"]["totalMoney"];
+    };
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        const std::string flag = asked ? " --debug-keys" : "";
+        WriteScript(Json::array({Key(2, "N")}));
+        const HeadlessOutcome cleared = Timberhold("--script script.json --frames 3 --debug-keys");
+        ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
+        ASSERT_EQ(storedGold(), 0);
+
+        WriteScript({Key(2, "M"), Key(3, "Space")});
+        const HeadlessOutcome keys = Timberhold("--script script.json --frames 6 --dump-interval 0.1" + flag);
+        ASSERT_EQ(keys.exitCode, 0) << keys.err;
+        EXPECT_EQ(keys.states.back()["game"]["characters"][0],
+                  Json({{"name", "Hero"}, {"hp", asked ? 2 : 3}, {"dead", false}}));
+        EXPECT_EQ(storedGold(), asked ? 1000 : 0);
+
+        WriteScript(Json::array({Key(2, "M")}));
+        ASSERT_EQ(Timberhold("--script script.json --frames 3 --debug-keys").exitCode, 0);
+        WriteScript(Json::array({Key(2, "N")}));
+        const HeadlessOutcome deleting = Timberhold("--script script.json --frames 3" + flag);
+        EXPECT_EQ(deleting.err.find("DELETE ALL") != std::string::npos, asked) << deleting.err;
+        EXPECT_EQ(storedGold(), asked ? 0 : 1000);
+    }
 }
 
 // Each cycle of two seconds: play, give up, and the reload a second later; the state line at the

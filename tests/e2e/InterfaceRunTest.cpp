@@ -40,7 +40,7 @@ Json HeroOf(const Json& state) {
 TEST_F(HeadlessRunTest, TheInterfaceFixturePlaysThroughItsPopupsAndReportsWhatTheyShow) {
     // A first run stores a thousand gold coins for the second to find (the debug key M).
     WriteScript(Json::array({Key(2, "M")}));
-    const HeadlessOutcome first = Run(kScene, "--script script.json --frames 5");
+    const HeadlessOutcome first = Run(kScene, "--script script.json --frames 5 --debug-keys");
     ASSERT_EQ(first.exitCode, 0) << first.err;
 
     Json events = {Drag(10, {270, 480}, {270, 300}), Click(90, "PlayButton"),
@@ -52,7 +52,7 @@ TEST_F(HeadlessRunTest, TheInterfaceFixturePlaysThroughItsPopupsAndReportsWhatTh
     events.push_back(Click(420, "ReviveButton"));
     WriteScript(events);
     const HeadlessOutcome run =
-        Run(kScene, "--script script.json --frames 480 --dump-interval 0.25 --ads-fill 0");
+        Run(kScene, "--script script.json --frames 480 --dump-interval 0.25 --ads-fill 0 --debug-keys");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Json>& states = run.states;
     ASSERT_EQ(states.size(), 33u);

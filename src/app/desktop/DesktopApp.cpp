@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -35,27 +38,43 @@ namespace th {
 namespace {
 
 // A stall (a dragged window, a slow disk) must not turn into one giant simulation step.
-constexpr double kMaxFrameSeconds = 0.333;
+constexpr std::int64_t kMaxFrameMicroseconds = 333'000;
 // While the game waits (unfocused or minimised) the loop sleeps this long between looks.
 constexpr int kIdleWaitMilliseconds = 50;
 
-// Seconds between loop turns, as measured, capped.
+// Time between loop turns, as measured, capped. It is measured in whole microseconds, and each
+// frame is the difference of two whole readings since the start, so the frames of a long
+// session add up to the time that passed without a rounding error piling up.
 class FrameTimer {
 public:
-    FrameTimer() : _frequency(static_cast<double>(SDL_GetPerformanceFrequency())) { Restart(); }
-    // The next measurement starts now: time spent waiting is not the game's.
-    void Restart() { _last = SDL_GetPerformanceCounter(); }
-    double SinceLast() const { return static_cast<double>(SDL_GetPerformanceCounter() - _last) / _frequency; }
-    float Tick(double firstFrameSeconds) {
-        double elapsed = _started ? SinceLast() : firstFrameSeconds;
-        _started = true;
+    FrameTimer() : _frequency(SDL_GetPerformanceFrequency()), _start(SDL_GetPerformanceCounter()) {
         Restart();
-        return static_cast<float>(elapsed < kMaxFrameSeconds ? elapsed : kMaxFrameSeconds);
+    }
+    // The next measurement starts now: time spent waiting is not the game's.
+    void Restart() { _last = Microseconds(); }
+    double SinceLast() const { return static_cast<double>(Microseconds() - _last) * 1e-6; }
+    float Tick(double firstFrameSeconds) {
+        const std::int64_t now = Microseconds();
+        std::int64_t elapsed = _started ? now - _last : std::llround(firstFrameSeconds * 1e6);
+        _started = true;
+        _last = now;
+        elapsed = std::min(elapsed, kMaxFrameMicroseconds);
+        // A whole number of microseconds below a second is exact enough in a float for the
+        // engine's clock to count it as exactly that many.
+        return static_cast<float>(static_cast<double>(elapsed) * 1e-6);
     }
 
 private:
-    double _frequency;
-    Uint64 _last = 0;
+    // Since the timer was made; split so that the multiplication cannot overflow.
+    std::int64_t Microseconds() const {
+        const Uint64 counts = SDL_GetPerformanceCounter() - _start;
+        return static_cast<std::int64_t>(counts / _frequency * 1'000'000 +
+                                         counts % _frequency * 1'000'000 / _frequency);
+    }
+
+    Uint64 _frequency;
+    Uint64 _start;
+    std::int64_t _last = 0;
     bool _started = false;
 };
 
@@ -98,7 +117,7 @@ public:
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
-        RegisterGame(_engine, {options.promoHand});
+        RegisterGame(_engine, {.promoHand = options.promoHand, .debugKeys = options.debugKeys});
         if (options.autoplay) {
             _bot.emplace();
         }

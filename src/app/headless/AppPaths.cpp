@@ -67,10 +67,6 @@ std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
         }
         dir = dir.parent_path();
     }
-    const fs::path sourceTree = TH_SOURCE_ASSETS;
-    if (IsAssetRoot(sourceTree)) {
-        return sourceTree;
-    }
     return std::nullopt;
 }
 
@@ -99,8 +95,8 @@ bool ResolveAppPaths(AppOptions& options, std::string& error) {
         if (assets) {
             options.assetDir = assets->string();
         } else if (options.scenePath.empty()) {
-            error = "cannot find the game's assets folder (" + SearchedPlaces(executable) + " and in " +
-                    TH_SOURCE_ASSETS + "); give a scene with --scene FILE";
+            error = "cannot find the game's assets folder (" + SearchedPlaces(executable) +
+                    "); give a scene with --scene FILE";
             return false;
         }
     }

@@ -9,10 +9,10 @@
 namespace th {
 
 // The folder holding the shipped assets (it contains scenes/). Searched from the executable's
-// folder upwards, three levels at most, for `assets/` (a build folder inside the source tree,
-// or the files copied beside the binary) and for `share/timberhold/assets/` (an installed
-// prefix, binary in prefix/bin); else the source tree's own `assets/` that the build was
-// configured from, so a build folder anywhere runs the game.
+// folder upwards, three levels at most, for `assets/` (a build folder, which links the sources'
+// own, or the files copied beside the binary) and for `share/timberhold/assets/` (an installed
+// prefix, binary in prefix/games or prefix/bin). Nothing else: an installed game reads only
+// its own copy, whatever source tree the machine that built it had.
 std::optional<std::filesystem::path> FindAssetRoot(const std::filesystem::path& executable);
 
 // The running program's own path (empty when the system cannot tell).

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/bot/AutoplayBot.h"
 #include "app/headless/AdNetworkSetup.h"
 #include "app/headless/AppPaths.h"
-#include "app/bot/AutoplayBot.h"
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
@@ -145,7 +145,7 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);
     engine.Screen().height = static_cast<float>(options.height);
-    RegisterGame(engine, {options.promoHand});
+    RegisterGame(engine, {.promoHand = options.promoHand, .debugKeys = options.debugKeys});
     if (!engine.LoadScene(options.scenePath, error)) {
         err << "timberhold: " << error << '\n';
         return 1;

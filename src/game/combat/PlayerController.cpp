@@ -56,7 +56,7 @@ void PlayerController::OnFrame() {
     if (IsDeath()) {
         return;
     }
-    if (Input().IsKeyDown(Key::Space)) {
+    if (_debugKeys && Input().IsKeyDown(Key::Space)) {
         TakeDamage(1);
     }
     Attack();

@@ -18,8 +18,11 @@ class Trail;
 
 // The hero: walks after the joystick while the pointer is held and swings the axe at every
 // hostile taker in reach whenever the swing period has run out. A defender by the side rule.
+// With the debug keys on, Space costs him a hit point.
 class PlayerController final : public Component, public IDamageTaker {
 public:
+    explicit PlayerController(bool debugKeys = false) : _debugKeys(debugKeys) {}
+
     void TakeDamage(float damage) override;
     bool IsEnemy() const override { return false; }
     bool IsDeath() const override;
@@ -61,6 +64,7 @@ private:
     std::vector<Ref<IDamageTaker>> _attackTargets;
 
     StrikeReach _reach;
+    bool _debugKeys;
 };
 
 }  // namespace th

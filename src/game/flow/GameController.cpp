@@ -274,7 +274,13 @@ void GameController::GameLose() {
     GameRestart();
 }
 
+// The restart button stays on screen through the fade: one press counts until the reload
+// builds the level, and with it this flag, anew.
 void GameController::GameRestart() {
+    if (_isRestarting) {
+        return;
+    }
+    _isRestarting = true;
     if (StatModule* stat = StatModule::Instance()) {
         stat->GameEnd(false, _waveNumber);
     }

@@ -105,6 +105,7 @@ private:
     bool _isFight = false;
     float _waveTimer = 0;
     int _waveNumber = 1;
+    bool _isRestarting = false;
 };
 
 }  // namespace th

@@ -29,6 +29,9 @@ void GameVariables::EnsureLoaded() {
 }
 
 void GameVariables::OnFrame() {
+    if (!_debugKeys) {
+        return;
+    }
     if (Input().IsKeyDown(Key::N)) {
         Prefs().DeleteAll();
         Prefs().Save();

@@ -8,11 +8,13 @@ namespace th {
 
 // The progress that outlives a play-through: the stored level and gold. Both are loaded from the
 // preferences store once and from then on the copy in memory leads: every change is written
-// through and saved at once, so a crash or a reload loses nothing already changed. Debug keys
-// where there is a keyboard: N deletes every stored value (memory keeps its copy, written back
-// at the next change), M adds 1000 gold.
+// through and saved at once, so a crash or a reload loses nothing already changed. With the
+// debug keys on: N deletes every stored value (memory keeps its copy, written back at the next
+// change), M adds 1000 gold.
 class GameVariables final : public Component {
 public:
+    explicit GameVariables(bool debugKeys = false) : _debugKeys(debugKeys) {}
+
     int GetCurrentLevel();
     void NextLevel();
     int GetMoney();
@@ -38,6 +40,7 @@ private:
     std::string _levelSaveKey = "Level";
     std::string _moneySaveKey = "Money";
     bool _isLoaded = false;
+    bool _debugKeys;
 };
 
 }  // namespace th

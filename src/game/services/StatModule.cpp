@@ -15,11 +15,11 @@ std::string LevelText(int level) {
     return "Level_" + std::to_string(level);
 }
 
-std::string PlayTimeText(float seconds) {
+std::string PlayTimeText(double seconds) {
     // Under the default rounding mode nearbyint rounds halves to even. Printed from a double so
     // that no play time, however long, overflows an integer.
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", std::nearbyint(static_cast<double>(seconds)));
+    std::snprintf(digits, sizeof digits, "%.0f", std::nearbyint(seconds));
     return std::string("PlayTime_") + digits;
 }
 
@@ -41,7 +41,7 @@ void StatModule::Initialize() {
 
 void StatModule::OnFrame() {
     if (_isGameStart) {
-        _playTimer += Time().Delta();
+        _playTimer += Time().DeltaTicks();
     }
 }
 
@@ -68,7 +68,7 @@ void StatModule::LevelStartEvent(int level) {
 
 void StatModule::LevelFinishEvent(int level, bool isWin) {
     Analytics().ProgressionEvent(isWin ? ProgressionStatus::Complete : ProgressionStatus::Fail,
-                                 LevelText(level), PlayTimeText(_playTimer));
+                                 LevelText(level), PlayTimeText(FrameClock::Seconds(_playTimer)));
 }
 
 }  // namespace th

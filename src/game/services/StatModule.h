@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,12 +31,14 @@ private:
 
     static StatModule* _instance;
     bool _isGameStart = false;
-    float _playTimer = 0;
+    // Game time since the start, in the clock's ticks: summed frame by frame as whole numbers,
+    // so a play time of an exact half is still one after thousands of frames.
+    std::int64_t _playTimer = 0;
 };
 
 // "Level_3", "PlayTime_96": the progression texts of the events.
 std::string LevelText(int level);
 // The play time in whole seconds, an exact half going to the even neighbour (2.5 s -> 2).
-std::string PlayTimeText(float seconds);
+std::string PlayTimeText(double seconds);
 
 }  // namespace th

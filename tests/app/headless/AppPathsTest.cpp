@@ -26,13 +26,22 @@ protected:
 
 TEST_F(AssetRoot, AnInstalledPrefixIsFoundFromItsBinary) {
     fs::path assets = MakeAssets(_top / "prefix" / "share" / "timberhold" / "assets");
-    EXPECT_EQ(FindAssetRoot(_top / "prefix" / "bin" / "timberhold"), assets);
+    for (const char* binaries : {"games", "bin"}) {
+        EXPECT_EQ(FindAssetRoot(_top / "prefix" / binaries / "timberhold"), assets) << binaries;
+    }
 }
 
-TEST_F(AssetRoot, ABuildFolderAwayFromTheSourceTreeFallsBackToTheConfiguredSources) {
-    const fs::path sources = fs::path(TH_SOURCE_DIR) / "assets";
-    EXPECT_EQ(FindAssetRoot(_top / "a" / "b" / "c" / "d" / "timberhold"), sources);
-    EXPECT_EQ(FindAssetRoot(fs::path()), sources) << "an unknown executable location";
+// The build folder's link to the sources' assets is what lets a build anywhere run the game;
+// away from any assets nothing is found, so an installed copy cannot wander into sources.
+TEST_F(AssetRoot, ABuildFolderFindsTheSourcesThroughItsLinkAndNothingElseIsSearched) {
+    const std::optional<fs::path> fromBuild = FindAssetRoot(TH_BINARY);
+    ASSERT_TRUE(fromBuild);
+    EXPECT_EQ(*fromBuild, fs::path(TH_BINARY).parent_path() / "assets");
+    EXPECT_TRUE(fs::equivalent(*fromBuild, fs::path(TH_SOURCE_DIR) / "assets"));
+    MakeAssets(_top / "assets");
+    EXPECT_EQ(FindAssetRoot(_top / "a" / "b" / "c" / "d" / "timberhold"), std::nullopt)
+        << "four levels up is beyond the search";
+    EXPECT_EQ(FindAssetRoot(fs::path()), std::nullopt) << "an unknown executable location";
 }
 
 TEST_F(AssetRoot, AGivenSceneStillTakesTheAssetsFromTheGame) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/GameRegistration.h"
 #include "game/combat/CombatFixtures.h"
 #include "game/combat/HP.h"
 #include "platform/navigation/NavAgent.h"
@@ -50,7 +51,8 @@ Vec3 Flat(Vec3 v) {
 class HeroWorld {
 public:
     HeroWorld(const std::string& heroSettings, std::vector<std::string> others = {},
-              const std::string& heroPosition = "[0, 0, 0]") {
+              const std::string& heroPosition = "[0, 0, 0]", bool debugKeys = false) {
+        RegisterGame(t.engine, {.debugKeys = debugKeys});
         RegisterCombatFixtures(t);
         others.insert(others.begin(), {Floor(), Stick(), Hero(heroSettings, heroPosition)});
         t.Load(Scene(others));
@@ -149,8 +151,17 @@ TEST(PlayerController, ASwingIsNeverCancelledByTheDeathOfTheHeroOrItsTarget) {
     EXPECT_EQ(w.animator().TriggerCount("AxeAttack"), 1);  // nothing new while dead
 }
 
-TEST(PlayerController, DiesAtZeroAndRisesWhereItFell) {
+TEST(PlayerController, WithoutTheDebugKeysSpaceDoesNoHarm) {
     HeroWorld w(R"(, "_maxHp": 5, "_attackSpeed": 1000)");
+    w.t.Step();
+    w.t.Input().KeyDown(Key::Space);
+    w.t.Step();
+    EXPECT_FLOAT_EQ(w.t.Get<HP>("Hero").GetCurrentHp(), 5);
+    EXPECT_EQ(w.animator().TriggerCount("TakeDamage"), 0);
+}
+
+TEST(PlayerController, DiesAtZeroAndRisesWhereItFell) {
+    HeroWorld w(R"(, "_maxHp": 5, "_attackSpeed": 1000)", {}, "[0, 0, 0]", true);
     w.t.Step();
     HP& hp = w.t.Get<HP>("Hero");
     Collider& collider = w.t.Get<Collider>("Hero");

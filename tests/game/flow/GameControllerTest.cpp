@@ -176,10 +176,8 @@ struct LossCase {
 
 TEST(GameController, ALossSendsOneFailEventWithTheCurrentWave) {
     const LossCase cases[] = {
-        {"GameLose", true, 1, 1},
-        {"GameLose", true, 2, 1},
-        {"GameLose", false, 1, 0},
-        {"GameRestart", true, 1, 1},
+        {"GameLose", true, 1, 1},    {"GameLose", true, 2, 1},    {"GameLose", false, 1, 0},
+        {"GameRestart", true, 1, 1}, {"GameRestart", true, 2, 1},
     };
     for (const LossCase& row : cases) {
         SCOPED_TRACE(testing::Message()
@@ -237,6 +235,30 @@ TEST(GameController, ARestartFadesForOneSecondOfRealTimeThenReloadsKeepingTheSto
     EXPECT_FALSE(after.IsGameStart());
     EXPECT_TRUE(w.popup("StartPopup").IsOpen());
     EXPECT_LT(w.t.Get<Image>("Fade").ImageColor().a, 1.0f) << "the new scene clears its fade";
+}
+
+// The restart button stays on screen through the fade: a second press, or a loss reported
+// meanwhile, neither reports the loss again nor restarts again.
+TEST(GameController, APressDuringTheFadeCountsForNothingUntilTheLevelIsBack) {
+    FlowWorld w;
+    w.Start();
+    w.t.Analytics().Clear();
+    w.controller().GameRestart();
+    w.Step(30);
+    w.controller().GameRestart();
+    w.controller().GameLose();
+    const GameController* fading = &w.controller();
+    w.Step(34);
+    const GameController* reloaded = &w.controller();
+    EXPECT_NE(reloaded, fading) << "the first press reloads after its second";
+    w.Step(120);
+    EXPECT_EQ(&w.controller(), reloaded) << "and only once";
+    EXPECT_EQ(w.t.Analytics().Events().size(), 1u);
+
+    w.controller().GameStart();
+    w.t.Analytics().Clear();
+    w.controller().GameRestart();
+    EXPECT_EQ(w.t.Analytics().Events().size(), 1u) << "the new play-through's restart counts again";
 }
 
 TEST(GameController, TheDefeatPopupOpensWhileTheHeroIsDeadAndTimeRuns) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "game/GameRegistration.h"
 #include "game/flow/FlowFixtures.h"
 #include "support/TestEngine.h"
 
@@ -20,7 +21,8 @@ constexpr const char* kProgressOnly =
 // A progress holder loaded over a store that holds `stored`.
 class ProgressWorld {
 public:
-    explicit ProgressWorld(const Store& stored = {}) {
+    explicit ProgressWorld(const Store& stored = {}, bool debugKeys = false) {
+        RegisterGame(t.engine, {.debugKeys = debugKeys});
         for (const auto& [key, value] : stored) {
             t.Prefs().SetInt(key, value);
         }
@@ -55,8 +57,21 @@ TEST(GameVariables, EveryChangeIsWrittenAndSavedAtOnce) {
     EXPECT_EQ(w.t.Prefs().SaveCount(), 2);
 }
 
+TEST(GameVariables, WithoutTheDebugKeysNAndMChangeNothing) {
+    const Store stored{{"Level", 5}, {"Money", 3}, {"isRestart", 1}};
+    ProgressWorld w(stored);
+    w.t.Step();
+    w.t.Input().KeyDown(Key::N);
+    w.t.Input().KeyDown(Key::M);
+    w.t.Step();
+    EXPECT_EQ(w.t.Prefs().Values(), stored);
+    EXPECT_EQ(w.t.Prefs().SaveCount(), 0);
+    EXPECT_EQ(w.progress().GetMoney(), 3);
+    EXPECT_EQ(w.t.Log().Count("DELETE ALL"), 0u);
+}
+
 TEST(GameVariables, NAndMInOneFrameLeaveOnlyTheGoldPlus1000) {
-    ProgressWorld w({{"Level", 5}, {"Money", 3}, {"isRestart", 1}, {"randomLoadLevelNumber", 2}});
+    ProgressWorld w({{"Level", 5}, {"Money", 3}, {"isRestart", 1}, {"randomLoadLevelNumber", 2}}, true);
     w.t.Step();
     w.t.Input().KeyDown(Key::N);
     w.t.Input().KeyDown(Key::M);

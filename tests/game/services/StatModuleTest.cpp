@@ -57,6 +57,25 @@ TEST(StatModule, TheFinishEventCarriesTheGameTimeSinceTheStart) {
     }
 }
 
+// At 60 frames a second a play time that should end on an exact half must round from the half,
+// however many frames it took: summing the frame times would lose it a few minutes in.
+TEST(StatModule, APlayTimeOfExactlyAHalfRoundsToEvenAfterThousandsOfFrames) {
+    struct Case {
+        int frames;  // of 1/60 s
+        const char* text;
+    };
+    for (const Case c :
+         {Case{9030, "PlayTime_150"}, Case{9090, "PlayTime_152"}, Case{216030, "PlayTime_3600"}}) {
+        SCOPED_TRACE(c.frames);
+        TestEngine t;
+        t.Load(kStats);
+        StatModule::Instance()->GameStart(1);
+        t.Step(c.frames);
+        StatModule::Instance()->GameEnd(true, 1);
+        EXPECT_EQ(t.Analytics().Events().back().progression2, c.text);
+    }
+}
+
 TEST(StatModule, ThePlayTimerStopsWhileTimeIsPausedAndAfterTheFinish) {
     TestEngine t;
     t.Load(kStats);
