@@ -176,8 +176,8 @@ TEST_F(SaveFolderTest, AGameOnALinkToNothingReadsTheBackupAndSavesBesideTheLink)
     }
     fs::rename(Data() / "earlier" / "preferences.json", Data() / "preferences.json.bak");
 
-    const Outcome run =
-        RunToEnd({"--data-dir", Data().string(), "--script", (_folder / "script.json").string()});
+    const Outcome run = RunToEnd(
+        {"--data-dir", Data().string(), "--debug-keys", "--script", (_folder / "script.json").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string local = (Data() / "preferences.json.local").string();
     EXPECT_THAT(run.err, HasSubstr("from the backup"));

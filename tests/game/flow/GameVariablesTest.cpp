@@ -109,6 +109,7 @@ TEST(GameVariables, GoldAndLevelStayAtThe32BitLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEngine t;
+        RegisterGame(t.engine, {.debugKeys = true});
         t.Prefs().SetInt("Money", c.storedMoney);
         t.Prefs().SetInt("Level", kMost);
         t.Load(R"({"objects": [
