@@ -2,9 +2,12 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -29,9 +32,30 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             return false;
         }
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot save " + path + ": the file cannot be written";
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot save " + path + ": the picture cannot be encoded";
         return false;
+    }
+    ReadProblem problem;
+    const std::optional<OpenedFile> file = OpenFileToWrite(path, problem);
+    if (!file) {
+        error = "cannot save " + path + ": " + problem.text;
+        return false;
+    }
+    for (std::size_t written = 0; written < png.size();) {
+        const ssize_t count = ::write(file->fd.Get(), png.data() + written, png.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            error = "cannot save " + path + ": " + (count < 0 ? std::strerror(errno) : "nothing written");
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
     }
     return true;
 }

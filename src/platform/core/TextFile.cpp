@@ -13,7 +13,7 @@ namespace {
 
 using Kind = ReadProblem::Kind;
 
-enum class Use { Read, Append };
+enum class Use { Read, Append, Write };
 
 std::optional<OpenedFile> Refused(ReadProblem& problem, Kind kind, std::string text) {
     problem = {kind, std::move(text)};
@@ -64,13 +64,14 @@ bool IsNotAFile(const struct stat& status, Use use, ReadProblem& problem) {
 // Opened without blocking: a named pipe put there in between would otherwise hold the game up.
 std::optional<OpenedFile> Open(const std::string& path, Use use, ReadProblem& problem) {
     OpenedFile file;
-    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (use == Use::Read ? O_RDONLY : O_RDWR | O_APPEND);
+    const int access = use == Use::Read ? O_RDONLY : use == Use::Append ? O_RDWR | O_APPEND : O_WRONLY;
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | access;
     if (::stat(path.c_str(), &file.status) == 0) {
         if (IsNotAFile(file.status, use, problem)) {
             return std::nullopt;
         }
         file.fd = FileDescriptor(::open(path.c_str(), flags));
-    } else if (errno == ENOENT && use == Use::Append && !DanglingLinkTarget(path)) {
+    } else if (errno == ENOENT && use != Use::Read && !DanglingLinkTarget(path)) {
         file.fd = FileDescriptor(::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0644));
     } else {
         return Failed(path, use, errno, problem);
@@ -84,6 +85,9 @@ std::optional<OpenedFile> Open(const std::string& path, Use use, ReadProblem& pr
     if (IsNotAFile(file.status, use, problem)) {
         return std::nullopt;
     }
+    if (use == Use::Write && ::ftruncate(file.fd.Get(), 0) != 0) {
+        return Unusable(problem, use, std::strerror(errno));
+    }
     return file;
 }
 
@@ -95,6 +99,10 @@ std::optional<OpenedFile> OpenFileToRead(const std::string& path, ReadProblem& p
 
 std::optional<OpenedFile> OpenFileToAppend(const std::string& path, ReadProblem& problem) {
     return Open(path, Use::Append, problem);
+}
+
+std::optional<OpenedFile> OpenFileToWrite(const std::string& path, ReadProblem& problem) {
+    return Open(path, Use::Write, problem);
 }
 
 std::optional<std::string> ReadOpenedFile(const OpenedFile& file, std::size_t maxBytes,

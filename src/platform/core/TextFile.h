@@ -46,6 +46,10 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::size_t max
 // problems read as for reading, with "cannot write the file (...)".
 std::optional<OpenedFile> OpenFileToAppend(const std::string& path, ReadProblem& problem);
 
+// A regular file open for writing from its start, emptied, made when nothing is at the name; the
+// same rules for links as for appending.
+std::optional<OpenedFile> OpenFileToWrite(const std::string& path, ReadProblem& problem);
+
 // "a folder", "a named pipe", "a device", ...: what a name that is not a regular file leads to.
 std::string DescribeFileType(mode_t mode);
 
