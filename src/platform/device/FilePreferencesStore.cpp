@@ -156,13 +156,19 @@ int ExchangeFiles(const char* first, const char* second) {
 }
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)
+    : FilePreferencesStore(FindPreferencesPlace(folder), folder, log, std::move(disk)) {}
+
+FilePreferencesStore::FilePreferencesStore(PreferencesPlace place, fs::path folder, DebugLog& log,
+                                           PreferencesDisk disk)
     : _folder(std::move(folder)),
-      _place(FindPreferencesPlace(_folder)),
+      _mainFile(std::move(place.main)),
+      _backupFile(std::move(place.backup)),
+      _missingTarget(std::move(place.missingTarget)),
       _localFile(_folder / "preferences.json.local"),
-      _spares{Spare{_place.main.string() + ".tmp"}, Spare{_place.main.string() + ".tmp2"}},
+      _spares{Spare{_mainFile.string() + ".tmp"}, Spare{_mainFile.string() + ".tmp2"}},
       _log(log),
       _disk(std::move(disk)),
-      _flusher(FolderOf(_place.main), _disk.sync) {
+      _flusher(FolderOf(_mainFile), _disk.sync) {
     try {
         if (CreateFolder()) {
             ClearSpareNames();
@@ -208,10 +214,10 @@ void FilePreferencesStore::Save() {
 // the deleted values again after a crash before its next Save.
 void FilePreferencesStore::DeleteAll() {
     _values.clear();
-    if (::unlink(_place.backup.c_str()) == 0) {
+    if (::unlink(_backupFile.c_str()) == 0) {
         _hasGoodFile = _main.has_value();
     } else if (errno != ENOENT) {
-        _log.Warn("preferences: could not remove the backup " + Quoted(_place.backup) + " (" + ErrnoText() +
+        _log.Warn("preferences: could not remove the backup " + Quoted(_backupFile) + " (" + ErrnoText() +
                   "); it still holds the deleted values");
     }
     RemoveSpares();
@@ -249,7 +255,7 @@ bool FilePreferencesStore::CreateFolder() {
 // holds nothing that was saved, and whether a power loss could still bring it back as the backup
 // cannot be told, so it is removed rather than written over.
 void FilePreferencesStore::ClearSpareNames() {
-    for (const fs::path& file : {_place.backup, _spares[0].file, _spares[1].file}) {
+    for (const fs::path& file : {_backupFile, _spares[0].file, _spares[1].file}) {
         struct stat status {};
         if (::lstat(file.c_str(), &status) != 0) {
             continue;
@@ -259,7 +265,7 @@ void FilePreferencesStore::ClearSpareNames() {
             stray.outcome = Outcome::Unreadable;
             stray.problem = "it is " + DescribeFileType(status.st_mode) + ", not a file";
             SetAside(_log, file, stray);
-        } else if (file != _place.backup) {
+        } else if (file != _backupFile) {
             ::unlink(file.c_str());
         }
     }
@@ -269,15 +275,15 @@ void FilePreferencesStore::ClearSpareNames() {
 // what a crash between keeping the backup and renaming the new file leaves, so the backup is tried
 // then as well, without calling the missing file an error.
 void FilePreferencesStore::Load() {
-    if (_place.missingTarget) {
+    if (_missingTarget) {
         _log.Notify("preferences: " + Quoted(_folder / "preferences.json") + " links to " +
-                    Quoted(*_place.missingTarget) + ", which is not there; this session saves to " +
-                    Quoted(_place.main) +
+                    Quoted(*_missingTarget) + ", which is not there; this session saves to " +
+                    Quoted(_mainFile) +
                     " instead, and the newer of the two is read once the link leads to a file");
     }
-    PreferencesReading main = ReadPreferencesFile(_place.main);
-    SetAside(_log, _place.main, main);
-    if (!_place.missingTarget && TakeBackLocalFile(main)) {
+    PreferencesReading main = ReadPreferencesFile(_mainFile);
+    SetAside(_log, _mainFile, main);
+    if (!_missingTarget && TakeBackLocalFile(main)) {
         return;
     }
     if (main.outcome == Outcome::Good) {
@@ -285,17 +291,17 @@ void FilePreferencesStore::Load() {
         AdoptMainFile(main);
         return;
     }
-    const PreferencesReading backup = ReadPreferencesFile(_place.backup);
+    const PreferencesReading backup = ReadPreferencesFile(_backupFile);
     if (backup.outcome == Outcome::Good) {
         _values = backup.values;
         _hasGoodFile = true;
         _log.Warn("preferences: read " + std::to_string(_values.size()) + " values from the backup " +
-                  Quoted(_place.backup) + "; the next save writes them back to " + Quoted(_place.main));
+                  Quoted(_backupFile) + "; the next save writes them back to " + Quoted(_mainFile));
         return;
     }
-    SetAside(_log, _place.backup, backup);
+    SetAside(_log, _backupFile, backup);
     if (main.outcome != Outcome::Missing || backup.outcome != Outcome::Missing) {
-        _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_place.main)) +
+        _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_mainFile)) +
                   "; starting from defaults");
     }
 }
@@ -315,8 +321,8 @@ bool FilePreferencesStore::TakeBackLocalFile(PreferencesReading& main) {
     if (mainIsGood) {
         AdoptMainFile(main);
     }
-    const fs::path& read = localIsNewer ? _localFile : _place.main;
-    const fs::path& other = localIsNewer ? _place.main : _localFile;
+    const fs::path& read = localIsNewer ? _localFile : _mainFile;
+    const fs::path& other = localIsNewer ? _mainFile : _localFile;
     if (localIsNewer) {
         Flush();  // the main file is on the disk before it becomes the backup
         Save();
@@ -326,8 +332,8 @@ bool FilePreferencesStore::TakeBackLocalFile(PreferencesReading& main) {
     }
     ::unlink(_localFile.c_str());
     _log.Warn("preferences: read " + Quoted(read) + (mainIsGood ? ", newer than " + Quoted(other) : "") +
-              (localIsNewer ? "; saved it to " + Quoted(_place.main) : "") +
-              (mainIsGood ? "; kept the older as the backup " + Quoted(_place.backup) : ""));
+              (localIsNewer ? "; saved it to " + Quoted(_mainFile) : "") +
+              (mainIsGood ? "; kept the older as the backup " + Quoted(_backupFile) : ""));
     return true;
 }
 
@@ -337,11 +343,11 @@ bool FilePreferencesStore::KeepAsBackup(const PreferenceValues& values) {
     const Spare& spare = _spares[0];
     FileDescriptor file;
     std::optional<std::string> failure = WriteOver(spare.file, SerialisePreferences(values), file);
-    if (!failure && !SyncNow(_disk.sync, file, FolderOf(_place.main))) {
+    if (!failure && !SyncNow(_disk.sync, file, FolderOf(_mainFile))) {
         failure = "cannot flush " + Quoted(spare.file) + " to the disk: " + ErrnoText();
     }
     if (!failure) {
-        failure = MoveFile(spare.file, _place.backup);
+        failure = MoveFile(spare.file, _backupFile);
     }
     if (failure) {
         ::unlink(spare.file.c_str());
@@ -403,7 +409,7 @@ void FilePreferencesStore::WriteAndReplace(bool keepPreviousAsBackup) {
     _flusher.Hand(std::move(file), generation);
     if (_saveFailing) {
         _saveFailing = false;
-        _log.Write("preferences: saved " + Quoted(_place.main) + " again");
+        _log.Write("preferences: saved " + Quoted(_mainFile) + " again");
     }
 }
 
@@ -419,7 +425,7 @@ FilePreferencesStore::Spare& FilePreferencesStore::UsableSpare() {
 // promise of UsableSpare for this rare case.
 FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepPreviousAsBackup) {
     struct stat status {};
-    if (::lstat(_place.main.c_str(), &status) != 0) {
+    if (::lstat(_mainFile.c_str(), &status) != 0) {
         return Previous::None;
     }
     if (!keepPreviousAsBackup) {
@@ -429,13 +435,13 @@ FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepP
         return _flusher.Flushed() >= _main->generation ? Previous::KeptAsBackup : Previous::Replaced;
     }
     _flusher.Wait();
-    const PreferencesReading current = ReadPreferencesFile(_place.main);
-    SetAside(_log, _place.main, current);
+    const PreferencesReading current = ReadPreferencesFile(_mainFile);
+    SetAside(_log, _mainFile, current);
     if (current.outcome != Outcome::Good) {
         return Previous::Dropped;  // set aside already, or, where even that failed, not kept
     }
-    return SyncNow(_disk.sync, current.file, FolderOf(_place.main)) ? Previous::KeptAsBackup
-                                                                    : Previous::Replaced;
+    return SyncNow(_disk.sync, current.file, FolderOf(_mainFile)) ? Previous::KeptAsBackup
+                                                                  : Previous::Replaced;
 }
 
 // Steps 2 and 3. Returns why the new file could not take the main name, or nothing once it has;
@@ -443,34 +449,33 @@ FilePreferencesStore::Previous FilePreferencesStore::PreviousMainFile(bool keepP
 std::optional<std::string> FilePreferencesStore::PutInPlace(Spare& spare, Previous previous,
                                                             std::uint64_t generation) {
     if (previous == Previous::None || previous == Previous::Dropped) {
-        return MoveFile(spare.file, _place.main);
+        return MoveFile(spare.file, _mainFile);
     }
-    const SwapOutcome placed = Swap(spare.file, _place.main);
+    const SwapOutcome placed = Swap(spare.file, _mainFile);
     if (placed == SwapOutcome::Failed) {
-        return "cannot put " + Quoted(spare.file) + " in place of " + Quoted(_place.main) + ": " +
-               ErrnoText();
+        return "cannot put " + Quoted(spare.file) + " in place of " + Quoted(_mainFile) + ": " + ErrnoText();
     }
     if (placed == SwapOutcome::Unsupported) {
         return previous == Previous::KeptAsBackup ? KeepAsBackupByRenaming(spare)
-                                                  : MoveFile(spare.file, _place.main);
+                                                  : MoveFile(spare.file, _mainFile);
     }
     if (previous != Previous::KeptAsBackup) {
         return std::nullopt;
     }
-    if (Swap(spare.file, _place.backup) == SwapOutcome::Swapped) {
+    if (Swap(spare.file, _backupFile) == SwapOutcome::Swapped) {
         spare.safeOnceFlushed = generation;
-    } else if (const auto failure = errno == ENOENT ? MoveFile(spare.file, _place.backup) : ErrnoText()) {
-        _log.Warn("preferences: saved " + Quoted(_place.main) + ", but could not keep the previous file as " +
-                  Quoted(_place.backup) + ": " + *failure);
+    } else if (const auto failure = errno == ENOENT ? MoveFile(spare.file, _backupFile) : ErrnoText()) {
+        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but could not keep the previous file as " +
+                  Quoted(_backupFile) + ": " + *failure);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> FilePreferencesStore::KeepAsBackupByRenaming(const Spare& spare) {
-    if (::rename(_place.main.c_str(), _place.backup.c_str()) != 0) {
-        return "cannot keep " + Quoted(_place.main) + " as the backup: " + ErrnoText();
+    if (::rename(_mainFile.c_str(), _backupFile.c_str()) != 0) {
+        return "cannot keep " + Quoted(_mainFile) + " as the backup: " + ErrnoText();
     }
-    return MoveFile(spare.file, _place.main);
+    return MoveFile(spare.file, _mainFile);
 }
 
 std::optional<std::string> FilePreferencesStore::MoveFile(const fs::path& from, const fs::path& to) {
@@ -508,7 +513,7 @@ void FilePreferencesStore::SaveFailed(const std::string& reason) {
         return;
     }
     _saveFailing = true;
-    _log.Warn("preferences: could not save " + Quoted(_place.main) + " (" + reason + ")" +
+    _log.Warn("preferences: could not save " + Quoted(_mainFile) + " (" + reason + ")" +
               (_hasGoodFile ? "; the last good file is kept"
                             : "; there is no earlier save to fall back on, so the values are kept in "
                               "memory only until a save works"));
@@ -519,7 +524,7 @@ void FilePreferencesStore::SaveFailed(const std::string& reason) {
 void FilePreferencesStore::ReportFlushing() {
     const std::optional<std::string> failure = _flusher.LastFailure();
     if (failure && !_flushFailing) {
-        _log.Warn("preferences: saved " + Quoted(_place.main) + ", but " + *failure +
+        _log.Warn("preferences: saved " + Quoted(_mainFile) + ", but " + *failure +
                   "; a power loss could take the newest values");
     }
     _flushFailing = failure.has_value();

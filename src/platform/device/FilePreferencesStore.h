@@ -62,6 +62,9 @@ public:
     void Flush() override;
 
 private:
+    FilePreferencesStore(PreferencesPlace place, std::filesystem::path folder, DebugLog& log,
+                         PreferencesDisk disk);
+
     // The file at the main name, as this store last wrote or read it.
     struct MainFile {
         FileIdentity identity;
@@ -97,7 +100,9 @@ private:
     void ReportFlushing();
 
     std::filesystem::path _folder;
-    PreferencesPlace _place;  // the main file is where a link at the main name leads, followed once at start
+    std::filesystem::path _mainFile;  // where a link at the main name leads, followed once at start
+    std::filesystem::path _backupFile;
+    std::optional<std::filesystem::path> _missingTarget;  // where the link at the main name leads, if nowhere
     std::filesystem::path _localFile;  // saved to while a link at the main name led to nothing
     std::array<Spare, 2> _spares;
     DebugLog& _log;
