@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "BenchScenes.h"
@@ -15,12 +16,14 @@ public:
 };
 
 // A wave's worth of raiders copied from the shipped template onto a field with a navigation
-// mesh, so each copy also takes its place in the crowd and the physics world, then removed.
+// mesh, so each copy also takes its place in the crowd and the physics world, then removed. No
+// baseline: what a wave's arrival and its clearing away cost (Google Benchmark's own timing).
 constexpr int kCopies = 1000;
 
 void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
     TestEngine t;
-    t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+    t.Load(R"({"navigation": {"maxAgents": )" + std::to_string(kCopies) +
+           R"(}, "import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
            Floor(120) + "]}");
     Template raider = t.engine.FindTemplate("raider_basic");
     std::vector<SceneObject*> copies;
@@ -40,6 +43,8 @@ void CopyAndRemoveAThousandRaiders(benchmark::State& state) {
 }
 BENCHMARK(CopyAndRemoveAThousandRaiders)->Unit(benchmark::kMillisecond);
 
+// A thousand timed sequences started and resumed in one frame: what a wave's strikes cost the
+// scheduler. No baseline (Google Benchmark's own timing).
 void ThousandSequencesWaitAndResumeInOneFrame(benchmark::State& state) {
     TestEngine t;
     Tick& owner = t.engine.CreateObject("Owner").AddComponent<Tick>();

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "StepTimes.h"
 #include "game/forest/ForestFixtures.h"
 #include "game/forest/Pickup.h"
 #include "game/forest/Tree.h"
@@ -17,7 +17,7 @@ namespace {
 // Budget: 500 pickups resting on the ground and 50 standing trees add at most 1 ms to a frame.
 // The same scene without them (the floor, the hero, the game flow) is stepped beside it in the
 // same run, frame for frame, so the machine's load falls on both alike; `extra_ms` is the
-// difference of their median frames.
+// difference of their median frames, of CPU time.
 constexpr int kPickups = 500;
 constexpr int kTrees = 50;
 
@@ -29,7 +29,7 @@ std::string Forest(bool withForest) {
         const float z = -24 + 1.2f * static_cast<float>(i / 25);
         const bool gold = i % 4 == 0;
         objects.push_back(PlacedCopy(gold ? "coin" : "wood", gold ? "Coin" : "Wood",
-                                 "[" + std::to_string(x) + ", 0.3, " + std::to_string(z) + "]"));
+                                     "[" + std::to_string(x) + ", 0.3, " + std::to_string(z) + "]"));
     }
     for (int i = 0; withForest && i < kTrees; ++i) {
         const float x = -18 + 4.0f * static_cast<float>(i % 10);
@@ -37,15 +37,6 @@ std::string Forest(bool withForest) {
         objects.push_back(PlacedTree("Tree", "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]"));
     }
     return ForestScene(objects);
-}
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
 void FramesWith500PickupsResting50TreesStanding(benchmark::State& state) {
@@ -57,16 +48,10 @@ void FramesWith500PickupsResting50TreesStanding(benchmark::State& state) {
     bare.StepSeconds(4);
     forest.StepSeconds(4);
 
-    std::vector<double> bareFrames;
-    std::vector<double> forestFrames;
+    StepTimes bareFrames, forestFrames;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        bare.Step();
-        auto middle = std::chrono::steady_clock::now();
-        forest.Step();
-        auto end = std::chrono::steady_clock::now();
-        bareFrames.push_back(Milliseconds(middle - start));
-        forestFrames.push_back(Milliseconds(end - middle));
+        bareFrames.Time([&] { bare.Step(); });
+        forestFrames.Time([&] { forest.Step(); });
     }
 
     int standing = 0;
@@ -79,12 +64,9 @@ void FramesWith500PickupsResting50TreesStanding(benchmark::State& state) {
         lying += pickup->IsCollect() ? 0 : 1;
         asleep += pickup->GetComponent<RigidBody>()->IsSleeping() ? 1 : 0;
     }
-    const double bareMedian = Percentile(bareFrames, 0.5);
-    const double forestMedian = Percentile(forestFrames, 0.5);
-    state.counters["bare_median_ms"] = bareMedian;
-    state.counters["median_ms"] = forestMedian;
-    state.counters["p95_ms"] = Percentile(forestFrames, 0.95);
-    state.counters["extra_ms"] = forestMedian - bareMedian;
+    forestFrames.Report(state);
+    bareFrames.Report(state, "bare_");
+    state.counters["extra_ms"] = forestFrames.MedianMs() - bareFrames.MedianMs();
     state.counters["trees_standing"] = standing;
     state.counters["pickups_lying"] = lying;
     state.counters["pickups_asleep"] = asleep;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "StepTimes.h"
 #include "app/bot/AutoplayBot.h"
 #include "platform/core/Report.h"
+#include "platform/core/ThreadCpuTime.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -14,18 +16,11 @@ namespace {
 
 // Budgets for the shipped level: loading it, navigation mesh included, to the end of its first
 // frame within 300 ms; one frame in a wave-10 fight (game, navigation and physics) within
-// 0.25 ms; the autoplay bot playing it at least 100 times faster than real time.
+// 0.25 ms at the 99th percentile of CPU time; the autoplay bot playing a whole game of 1,800
+// seconds at least 300 times faster than real time. None has a baseline: the level is the game's
+// own work, with nothing bare to set it against.
 const std::string kLevel = std::string(TH_SOURCE_DIR) + "/assets/scenes/level.scene.json";
 constexpr float kFrame = 1.0f / 60;
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
 
 bool LoadLevel(TestEngine& t, benchmark::State& state) {
     std::string error;
@@ -96,14 +91,12 @@ void LevelFrameInWave10Fight(benchmark::State& state) {
     }
     t.Input().SetKeyAxes({});
 
-    std::vector<double> frames;
+    StepTimes frames;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        t.Step(1, kFrame);
-        frames.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        frames.Time([&] { t.Step(1, kFrame); });
     }
-    state.counters["median_ms"] = Percentile(frames, 0.5);
-    state.counters["p95_ms"] = Percentile(frames, 0.95);
+    frames.Report(state);
+    state.counters["p99_ms"] = frames.P99Ms();
     state.counters["objects"] = SceneObjects(t.engine);
     state.counters["raiders"] = static_cast<double>(Reported(t.engine, "raidersAlive"));
     state.counters["soldiers"] = static_cast<double>(Reported(t.engine, "soldiersAlive"));
@@ -112,28 +105,36 @@ void LevelFrameInWave10Fight(benchmark::State& state) {
 }
 BENCHMARK(LevelFrameInWave10Fight)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// Five minutes of the game, start popup included, played by the bot from a fresh load.
+// The bot playing from a fresh load, start popup included: the first five minutes, and a whole
+// game of 1,800 seconds, in which the waves and the base grow. `game_s_per_wall_s` is game time
+// over wall-clock time (what a player of the headless run waits), `game_s_per_cpu_s` the same over
+// the thread's CPU time (what the machine's load does not lengthen).
 void LevelAutoplaySpeed(benchmark::State& state) {
-    constexpr int kFrames = 5 * 60 * 60;
+    const int frames = static_cast<int>(state.range(0)) * 60;
     double played = 0;
     double wall = 0;
+    double cpu = 0;
     for (auto _ : state) {
         TestEngine t;
         if (!LoadLevel(t, state)) {
             return;
         }
         AutoplayBot bot;
+        const double cpuStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             bot.Play(t.engine);
             t.Step(1, kFrame);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ThreadCpuSeconds() - cpuStart;
         played += t.engine.Time().GameTime();
     }
     state.counters["game_s_per_wall_s"] = played / wall;
+    state.counters["game_s_per_cpu_s"] = played / cpu;
 }
-BENCHMARK(LevelAutoplaySpeed)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(LevelAutoplaySpeed)->Arg(300)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(LevelAutoplaySpeed)->Arg(1800)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace th

@@ -14,21 +14,23 @@
 namespace th {
 namespace {
 
-// Budget: the engine's crowd frame at most 1.1 times the bare crowd update (`bare_ratio`).
+// Budget: the engine's crowd frame at most 1.1 times the bare crowd update (`bare_ratio`, of
+// medians of CPU time).
 //
 // Two groups of 250 on either side of a field with a few blocks, each walking to the mirror
 // image of its start and back again, so that the groups keep crossing through each other. The
 // scenario is a fixed number of frames, whatever Google Benchmark's iteration count would be.
-// The bare crowd follows the destinations the engine's agents are given, frame for frame; it
-// samples every agent's avoidance at full quality, where the engine steers each agent only as
-// much as it needs, so the ratio holds both the engine's overhead and what that saves.
+// The bare crowd (BareCrowd: DetourCrowd steered with the engine's settings) follows the
+// destinations the engine's agents are given, frame for frame, so the ratio is what the
+// engine's own part of the frame costs on top of the crowd.
 constexpr int kAgents = 500;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 600;
-// Steered differently, the two crowds part by a few units over the scenario (some 3 to 6 on
-// average) while they run the same errands; a bare crowd that did not follow the destinations
-// would stand tens of units away from the engine's.
+// Steered alike, the two crowds keep together: agents that only walk their errands end where
+// the engine's do, and the characters, whose strikes hold them up between one frame's
+// destinations and the next, part by a unit or two on average. A bare crowd that did not follow
+// the destinations would stand tens of units away from the engine's.
 constexpr float kMostApart = 10;
 
 Vec3 Start(int i) {
@@ -53,8 +55,11 @@ std::string Field() {
     return json;
 }
 
+// The crowd sized for its agents, as a scene sizes it for its characters.
+const std::string kCrowdSize = R"("navigation": {"maxAgents": )" + std::to_string(kAgents) + "}, ";
+
 std::string CrowdScene() {
-    std::string json = R"({"objects": [)" + Field();
+    std::string json = "{" + kCrowdSize + R"("objects": [)" + Field();
     for (int i = 0; i < kAgents; ++i) {
         json += R"(, {"name": "Agent", "position": )" + Vec(Start(i)) +
                 R"(, "components": [{"type": "NavAgent", "radius": 0.5}]})";
@@ -88,7 +93,7 @@ void RunCrossing(benchmark::State& state, TestEngine& t) {
     for (NavAgent* agent : agents) {
         agent->SetDestination(Mirror(agent->Object().Transform().Position()));
     }
-    BareCrowd bare(t.engine.Physics(), t.engine.Navigation().Settings());
+    BareCrowd bare(t.engine.Physics(), t.engine.Navigation());
     StepTimes engineFrames, bareUpdates;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         bare.Follow(agents);
@@ -99,7 +104,6 @@ void RunCrossing(benchmark::State& state, TestEngine& t) {
             engineFrames.Time([&] { t.Step(1, kFrame); });
             bareUpdates.Time([&] { bare.Update(kFrame); });
         }
-        bare.SettleArrivals();
         TurnArrivals(agents);
     }
     double apart = 0;
@@ -115,11 +119,10 @@ void RunCrossing(benchmark::State& state, TestEngine& t) {
         state.SkipWithError("the engine's crowd and the bare crowd went apart: they did different work");
         return;
     }
-    state.SetIterationTime(engineFrames.TotalSeconds());
-    state.counters["median_ms"] = engineFrames.MedianMs();
-    state.counters["p95_ms"] = engineFrames.P95Ms();
-    state.counters["bare_median_ms"] = bareUpdates.MedianMs();
-    state.counters["bare_ratio"] = engineFrames.MedianMs() / bareUpdates.MedianMs();
+    state.SetIterationTime(engineFrames.TotalCpuSeconds());
+    engineFrames.Report(state);
+    bareUpdates.Report(state, "bare_");
+    state.counters["bare_ratio"] = MedianRatio(engineFrames, bareUpdates);
     state.counters["apart_m"] = apart;
 }
 
@@ -143,7 +146,8 @@ void CrowdFrameOfFiveHundredCharactersWithTheirStrikes(benchmark::State& state) 
     const char* kinds[] = {"soldier", "raider_basic", "raider_armed"};
     for (auto _ : state) {
         TestEngine t;
-        t.Load(R"({"import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
+        t.Load("{" + kCrowdSize +
+               R"("import": [")" TH_SOURCE_DIR R"(/assets/templates/characters.json"], "objects": [)" +
                Field() + "]}");
         for (int i = 0; i < kAgents; ++i) {
             CopyTemplate(t, kinds[i % 2 == 0 ? 0 : 1 + i / 2 % 2], Start(i));

@@ -2,15 +2,14 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "BarePhysics.h"
 #include "BenchScenes.h"
 #include "StepTimes.h"
 #include "platform/physics/Collider.h"
@@ -191,14 +190,9 @@ private:
     std::vector<WorldShape> _shapes;
 };
 
-double SecondsOf(const std::function<void()>& work) {
-    const auto begin = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 // Both paths answer every query point once and must agree; then they take turns answering the
-// whole set of points, so that both see the same state of the machine.
+// whole set of points, so that both see the same state of the machine. A round is the whole set
+// of points; `bare_ratio` is the median engine round over the median bare round, of CPU time.
 void OverlapSphereAmong1500Colliders(benchmark::State& state) {
     constexpr int kRounds = 300;
     const std::vector<Placed> field = Field();
@@ -233,34 +227,36 @@ void OverlapSphereAmong1500Colliders(benchmark::State& state) {
             hits += found.size();
         }
 
-        double engineSeconds = 0;
-        double bareSeconds = 0;
+        StepTimes engineRounds, bareRounds;
         for (int round = 0; round < kRounds; ++round) {
-            engineSeconds += SecondsOf([&] {
+            engineRounds.Time([&] {
                 for (Vec3 point : points) {
                     t.engine.Physics().OverlapSphere(point, kReach, found);
                     benchmark::DoNotOptimize(found.data());
                 }
             });
-            bareSeconds += SecondsOf([&] {
+            bareRounds.Time([&] {
                 for (Vec3 point : points) {
                     bare.Query(point, kReach, bareHits);
                     benchmark::DoNotOptimize(bareHits.data());
                 }
             });
         }
-        const double queries = static_cast<double>(kRounds) * static_cast<double>(points.size());
-        state.SetIterationTime(engineSeconds);
-        state.counters["us_per_query"] = engineSeconds / queries * 1e6;
-        state.counters["bare_us_per_query"] = bareSeconds / queries * 1e6;
-        state.counters["bare_ratio"] = engineSeconds / bareSeconds;
+        const double perQuery = 1e3 / static_cast<double>(points.size());  // ms per round to us per query
+        state.SetIterationTime(engineRounds.TotalCpuSeconds());
+        engineRounds.Report(state);
+        bareRounds.Report(state, "bare_");
+        state.counters["us_per_query"] = engineRounds.MedianMs() * perQuery;
+        state.counters["bare_us_per_query"] = bareRounds.MedianMs() * perQuery;
+        state.counters["bare_ratio"] = MedianRatio(engineRounds, bareRounds);
         state.counters["hits/query"] = static_cast<double>(hits) / static_cast<double>(points.size());
     }
 }
 BENCHMARK(OverlapSphereAmong1500Colliders)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The physics share of a frame over the same field, where nothing moves: shapes checked, the
-// world stepped, every trigger's overlaps compared with the last frame's.
+// world stepped, every trigger's overlaps compared with the last frame's. No baseline: it shows
+// what a still scene costs (Google Benchmark's own timing, wall and process CPU).
 void PhysicsStepOver1500Colliders(benchmark::State& state) {
     TestEngine t;
     t.Load(SceneOf(Field()));
@@ -271,11 +267,15 @@ void PhysicsStepOver1500Colliders(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStepOver1500Colliders)->Unit(benchmark::kMicrosecond);
 
+// Budget: the engine's physics step at most 1.5 times a bare Bullet step doing the same work
+// (`bare_ratio`, of medians of CPU time).
+//
 // A thousand characters (capsule colliders without bodies, as the crowd moves them) walk in
-// circles over a field where 500 pickups lie; every half second ten pickups are thrown up among
-// them. Beside it, in the same run, a bare Bullet world of the same bodies and characters, the
-// characters moved the plain way: their pose set and their box refiled every frame. Pickups
-// here have no collection zones, which are the engine's own (the fight benchmark has them).
+// circles over a field where 500 pickups lie, each with its collection zone; every half second
+// ten pickups are thrown up among them. Timed on the engine's side: the characters' transforms
+// set and the physics step (shapes brought up to date, bodies stepped, every zone's overlaps
+// compared with the last frame's). Timed beside it, in the same run: BarePhysics with the same
+// bodies, the characters moved the same way and the zones as ghost objects whose pairs are read.
 constexpr int kWalkers = 1000;
 constexpr int kLyingPickups = 500;
 constexpr int kStepFrames = 600;
@@ -314,88 +314,10 @@ Vec3 ThrowOf(int pickup) {
     return {side(random), 5, side(random)};
 }
 
-class BareBodies {
-public:
-    BareBodies(const std::vector<Pickup>& pickups, const std::vector<Walk>& walks) {
-        _world.setGravity(btVector3(0, -9.81f, 0));
-        _groundShape = std::make_unique<btBoxShape>(btVector3(kFieldHalf, 0.5f, kFieldHalf));
-        AddStatic(*_groundShape, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        _walkerShape = std::make_unique<btCapsuleShape>(kWalkerRadius, kWalkerHeight - 2 * kWalkerRadius);
-        for (const Walk& w : walks) {
-            _walkers.push_back(AddStatic(*_walkerShape, WalkerPose(w, 0)));
-        }
-        _woodShape = std::make_unique<btBoxShape>(btVector3(0.3f, 0.15f, 0.15f));
-        _goldShape = std::make_unique<btSphereShape>(Pickup::kGoldRadius);
-        for (const Pickup& p : pickups) {
-            btCollisionShape& shape = p.wood ? *_woodShape : *_goldShape;
-            btVector3 inertia;
-            shape.calculateLocalInertia(Pickup::kMass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(Pickup::kMass, nullptr, &shape, inertia);
-            info.m_angularDamping = 0.05f;
-            info.m_rollingFriction = 0.05f;
-            info.m_spinningFriction = 0.05f;
-            auto body = std::make_unique<btRigidBody>(info);
-            body->setWorldTransform(PoseOf(p.position, p.yaw));
-            _world.addRigidBody(body.get());
-            _bodies.push_back(std::move(body));
-        }
-    }
-    ~BareBodies() {
-        for (auto& body : _bodies) {
-            _world.removeRigidBody(body.get());
-        }
-        for (auto& object : _statics) {
-            _world.removeCollisionObject(object.get());
-        }
-    }
-
-    void Throw(int pickup, Vec3 velocity) {
-        btRigidBody& body = *_bodies[static_cast<std::size_t>(pickup)];
-        body.setLinearVelocity(body.getLinearVelocity() + btVector3(velocity.x, velocity.y, velocity.z));
-        body.activate(true);
-    }
-
-    void Step(const std::vector<Walk>& walks, int frame) {
-        for (std::size_t i = 0; i < walks.size(); ++i) {
-            _walkers[i]->setWorldTransform(WalkerPose(walks[i], frame));
-            _world.updateSingleAabb(_walkers[i]);
-        }
-        _world.stepSimulation(kStep, 2, kStep);
-    }
-
-private:
-    static btTransform WalkerPose(const Walk& w, int frame) {
-        const Vec3 p = WalkerAt(w, frame);
-        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, kWalkerHeight * 0.5f, p.z));
-    }
-
-    btCollisionObject* AddStatic(btCollisionShape& shape, const btTransform& pose) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(&shape);
-        object->setWorldTransform(pose);
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        object->setActivationState(ISLAND_SLEEPING);
-        _world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::DefaultFilter);
-        _statics.push_back(std::move(object));
-        return _statics.back().get();
-    }
-
-    btDefaultCollisionConfiguration _configuration;
-    btCollisionDispatcher _dispatcher{&_configuration};
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
-    std::unique_ptr<btCollisionShape> _groundShape, _walkerShape, _woodShape, _goldShape;
-    std::vector<std::unique_ptr<btCollisionObject>> _statics;
-    std::vector<btCollisionObject*> _walkers;
-    std::vector<std::unique_ptr<btRigidBody>> _bodies;
-};
-
 std::string WalkersScene(const std::vector<Pickup>& pickups, const std::vector<Walk>& walks) {
     std::string json = R"({"objects": [)" + Floor(2 * kFieldHalf);
     for (const Pickup& p : pickups) {
-        json += ", " + PickupObject(p, false);
+        json += ", " + PickupObject(p, true);
     }
     for (const Walk& w : walks) {
         json += R"(, {"name": "Walker", "position": )" + Vec(WalkerAt(w, 0)) +
@@ -421,27 +343,40 @@ void PhysicsStepWithAThousandCharactersWalkingAmongPickups(benchmark::State& sta
                 walkers.push_back(&component->Object().Transform());
             }
         }
-        BareBodies bare(pickups, walks);
+        BarePhysics bare;
+        bare.AddBox({0, -0.5f, 0}, {kFieldHalf, 0.5f, kFieldHalf});
+        for (const Pickup& p : pickups) {
+            bare.AddPickup(p, true);
+        }
+        for (const Walk& w : walks) {
+            bare.AddWalker(kWalkerRadius, kWalkerHeight, WalkerAt(w, 0));
+        }
+        std::vector<Vec3> feet(walks.size());
         StepTimes engineSteps, bareSteps;
         for (int frame = 1; frame <= kStepFrames; ++frame) {
             if (frame % 30 == 0) {
                 for (int k = 0; k < 10; ++k) {
                     const int pickup = (frame / 30 * 10 + k) * 7 % kLyingPickups;
                     bodies[static_cast<std::size_t>(pickup)]->AddVelocityChange(ThrowOf(pickup));
-                    bare.Throw(pickup, ThrowOf(pickup));
+                    bare.Throw(static_cast<std::size_t>(pickup), ThrowOf(pickup));
                 }
             }
-            for (std::size_t i = 0; i < walkers.size(); ++i) {
-                walkers[i]->SetPosition(WalkerAt(walks[i], frame));
+            for (std::size_t i = 0; i < walks.size(); ++i) {
+                feet[i] = WalkerAt(walks[i], frame);
             }
-            engineSteps.Time([&] { t.engine.Physics().Step(kStep); });
-            bareSteps.Time([&] { bare.Step(walks, frame); });
+            engineSteps.Time([&] {
+                for (std::size_t i = 0; i < walkers.size(); ++i) {
+                    walkers[i]->SetPosition(feet[i]);
+                }
+                t.engine.Physics().Step(kStep);
+            });
+            bareSteps.Time([&] { bare.Step(feet, kStep); });
         }
-        state.SetIterationTime(engineSteps.TotalSeconds());
-        state.counters["median_ms"] = engineSteps.MedianMs();
-        state.counters["p95_ms"] = engineSteps.P95Ms();
-        state.counters["bare_median_ms"] = bareSteps.MedianMs();
-        state.counters["bare_ratio"] = engineSteps.MedianMs() / bareSteps.MedianMs();
+        state.SetIterationTime(engineSteps.TotalCpuSeconds());
+        engineSteps.Report(state);
+        bareSteps.Report(state, "bare_");
+        state.counters["bare_ratio"] = MedianRatio(engineSteps, bareSteps);
+        state.counters["bare_overlaps_read"] = static_cast<double>(bare.OverlapsRead());
     }
 }
 BENCHMARK(PhysicsStepWithAThousandCharactersWalkingAmongPickups)

@@ -90,6 +90,8 @@ struct BusyFrame {
 
 // Build and upload into the GL buffers, each timed on its own within every frame, reported as
 // `build_us` and `upload_us` (means per frame); needs a display (run under xvfb-run without one).
+// On the wall clock: an upload hands work to the GL driver's own threads, which the frame
+// thread's CPU clock would not count. No baseline.
 void BuildAndUploadFrameBatch2000Meshes200Particles(benchmark::State& state) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display to create a GL context on");

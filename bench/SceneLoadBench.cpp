@@ -9,7 +9,7 @@ namespace {
 
 // From reading the file to the end of the first frame: parsing, building every object, the
 // navigation mesh and the first frame's steps. Each round starts a fresh engine, as a player
-// starting the game does.
+// starting the game does. No baseline (Google Benchmark's own timing).
 void ShowcaseSceneLoadToFirstFrame(benchmark::State& state) {
     const std::string path = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "game/GameRegistration.h"
 
+#include "game/GamePlayReport.h"
 #include "game/GameReport.h"
 #include "game/base/Barrack.h"
 #include "game/base/Building.h"
@@ -47,6 +48,7 @@
 #include "game/ui/MoneyViewer.h"
 #include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
+#include "game/ui/RuinView.h"
 #include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
 #include "game/ui/TargetBuildResCountViewer.h"
@@ -55,6 +57,7 @@
 #include "game/ui/WaveCounter.h"
 #include "game/ui/WoodCounter.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/PlayReport.h"
 #include "platform/core/World.h"
 
 namespace th {
@@ -111,6 +114,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<EnemyCaveProgressBar>("EnemyCaveProgressBar");
     registry.Register<HpBar>("HpBar");
     registry.Register<TargetBuildResCountViewer>("TargetBuildResCountViewer");
+    registry.Register<RuinView>("RuinView");
     registry.Register<LookAtCamera>("LookAtCamera");
     registry.Register<StormController>("StormController");
     registry.Register<Screenshoter>("Screenshoter");
@@ -127,6 +131,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
 void RegisterGame(World& world, const GameOptions& options) {
     RegisterComponents(world.ComponentTypes(), options);
     world.SetStateReporter([&world](Report& out) { ReportGame(world, out); });
+    world.SetPlayReporter([&world](PlayReport& out) { ReportPlay(world, out); });
 }
 
 }  // namespace th

@@ -47,14 +47,17 @@ TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame)
     EXPECT_EQ(summary["bestRun"], summary["wavesWon"]) << "one play-through";
     EXPECT_EQ(summary["restarts"], 0);
     EXPECT_EQ(summary["stuck"], false);
-    EXPECT_EQ(summary["gameTime"], 300);
     EXPECT_GE(summary["buildings"]["Barrack"], 1);
     EXPECT_GE(summary["buildings"]["Fort"], 1);
 
     // The waves the bot counts are the ones the game reports won, one after the other, each
     // raising the stored level.
-    ASSERT_FALSE(run.states.empty());
+    ASSERT_EQ(run.states.size(), 301u) << "a line a second of the run";
     const Json& end = run.states.back()["game"];
+    // Behind the ads the game held still: the time played is the game's, short of the run.
+    EXPECT_EQ(summary["gameTime"], run.states.back()["gameTime"]);
+    EXPECT_LT(summary["gameTime"].get<double>(), 300);
+    EXPECT_GT(summary["gameTime"].get<double>(), 200);
     int wave = 1;
     for (const Json& state : run.states) {
         const int now = state["game"]["wave"];
@@ -74,8 +77,8 @@ TEST_F(LevelRunTest, TheBotWinsTheFirstThreeWavesAndItsSummaryAgreesWithTheGame)
 }
 
 // A newcomer's first minute, as input events (tests/e2e/fixtures/newcomer.script.json): Play,
-// walk west to two trees and chop them, walk over the wood they threw, into the barrack's plot,
-// then wait for the first wave.
+// walk up to the tree the first hint points at and chop it, walk over the wood it threw (clear
+// of the shop's plot), into the barrack's plot, then wait for the first wave.
 TEST_F(LevelRunTest, ANewcomerChopsTenWoodAndBuildsTheBarrackBeforeTheFirstWave) {
     const HeadlessOutcome run = Run(kLevel,
                                     "--seed 1 --seconds 64 --dump-interval 0.5 --script " TH_SOURCE_DIR

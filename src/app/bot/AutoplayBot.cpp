@@ -25,10 +25,17 @@ constexpr float kStrongGate = 0.6f;     // the gate kept this share through the 
 constexpr double kPopupPatience = 1.5;  // seconds of game time for a popup to open
 constexpr double kCounterShutFor = 60;  // seconds of game time a popup that did not open is left alone
 
-// The level's buildings, by the names its scene gives them.
-constexpr std::string_view kBarrack = "Barrack";
-constexpr std::string_view kFort = "Fort";
-constexpr std::string_view kShop = "Shop";
+// The names the level's interface gives the buttons and popups the bot answers, in the order
+// of AutoplayBot::Control and AutoplayBot::Screen.
+constexpr std::string_view kButtonNames[] = {
+    "PlayButton",  "ContinueButton", "ReviveButton",  "AdReviveButton", "RestartButton",
+    "RallyButton", "FightOnButton",  "UpgradeButton", "BuyWoodButton",  "NextWaveButton"};
+constexpr std::string_view kScreenNames[] = {"StartPopup", "WinPopup", "YouDiePopup", "ArmyDiePopup"};
+constexpr std::string_view kInterface = "Interface";
+
+bool IsLive(const SceneObject& object) {
+    return object.Stage() == ObjectStage::Live && !object.IsRemovalPending() && object.IsActiveInHierarchy();
+}
 
 Vec3 Flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -66,7 +73,9 @@ void AutoplayBot::WriteSummary(Engine& engine, std::ostream& out) const {
 }
 
 void AutoplayBot::Think(Engine& engine) {
-    const BotSight sight = LookAround(engine);
+    LookAround(engine, _sight);
+    const BotSight& sight = _sight;
+    _engine = &engine;
     _gameTime = engine.Time().GameTime();
     _ledger.Observe(sight, _gameTime);
     if (sight.hero.generation == 0) {
@@ -74,7 +83,7 @@ void AutoplayBot::Think(Engine& engine) {
         return;
     }
     if (!(sight.hero == _hero)) {
-        NewPlayThrough(sight);
+        NewPlayThrough(engine, sight);
     }
     _heroFullHp = std::max(_heroFullHp, sight.heroHp);
     if (sight.fight) {
@@ -101,7 +110,8 @@ void AutoplayBot::Think(Engine& engine) {
     }
 }
 
-void AutoplayBot::NewPlayThrough(const BotSight& sight) {
+void AutoplayBot::NewPlayThrough(Engine& engine, const BotSight& sight) {
+    FindControls(engine);
     _hero = sight.hero;
     _home = sight.heroPosition;
     _walker.Halt();
@@ -109,38 +119,72 @@ void AutoplayBot::NewPlayThrough(const BotSight& sight) {
     _adUntil = 0;
     _adTried = false;
     _restartPressed = false;
-    _waitingAt.clear();
+    _waitingAt = {};
     _shut.clear();
     _wasFight = false;
     _gateLeftAfterWave = 0;
 }
 
+// Depth first through each interface, as a player's eye runs over the screen: of two buttons
+// of a name on show, the first found is pressed.
+void AutoplayBot::FindControls(Engine& engine) {
+    for (auto& buttons : _buttons) {
+        buttons.clear();
+    }
+    auto visit = [&](auto& self, SceneObject& object) -> void {
+        const auto named = std::find(std::begin(kButtonNames), std::end(kButtonNames), object.Name());
+        if (named != std::end(kButtonNames)) {
+            if (Button* button = object.GetComponent<Button>()) {
+                _buttons[static_cast<std::size_t>(named - std::begin(kButtonNames))].push_back(
+                    {object.Id(), button});
+            }
+        }
+        for (th::Transform* child : object.Transform().Children()) {
+            self(self, child->Object());
+        }
+    };
+    for (SceneObject* root : engine.Roots()) {
+        if (root->Name() == kInterface) {
+            visit(visit, *root);
+        }
+    }
+    for (std::size_t i = 0; i < _screens.size(); ++i) {
+        const SceneObject* popup = engine.FindByName(kScreenNames[i]);
+        _screens[i] = popup ? popup->Id() : ObjectId{};
+    }
+}
+
+bool AutoplayBot::IsOpen(Screen screen) const {
+    const ObjectId popup = _screens[static_cast<std::size_t>(screen)];
+    return popup.generation != 0 && _sight.IsOpen(popup);
+}
+
 // True when the popups on show take this look: a button was pressed, or the game waits on one.
 bool AutoplayBot::AnswerPopups(const BotSight& sight, double now) {
-    if ((sight.IsOpen("StartPopup") && Press(sight, "PlayButton")) ||
-        (sight.IsOpen("WinPopup") && Press(sight, "ContinueButton"))) {
+    if ((IsOpen(Screen::Start) && Press(Control::Play)) ||
+        (IsOpen(Screen::Win) && Press(Control::Continue))) {
         return true;
     }
-    if (sight.IsOpen("YouDiePopup")) {
+    if (IsOpen(Screen::YouDie)) {
         _walker.Halt();
-        if (_restartPressed || now < _adUntil || Press(sight, "ReviveButton")) {
+        if (_restartPressed || now < _adUntil || Press(Control::Revive)) {
             return true;
         }
-        if (!_adTried && Press(sight, "AdReviveButton")) {
+        if (!_adTried && Press(Control::AdRevive)) {
             _adTried = true;
             _adUntil = now + kAdPatience;
             return true;
         }
-        _restartPressed = Press(sight, "RestartButton");
+        _restartPressed = Press(Control::Restart);
         return true;
     }
     if (!sight.heroDead) {
         _adTried = false;
         _adUntil = 0;
     }
-    if (sight.IsOpen("ArmyDiePopup")) {
-        if (sight.totalMoney < 2 * kGoldReserve || !Press(sight, "RallyButton")) {
-            Press(sight, "FightOnButton");
+    if (IsOpen(Screen::ArmyDie)) {
+        if (sight.totalMoney < 2 * kGoldReserve || !Press(Control::Rally)) {
+            Press(Control::FightOn);
         }
         return true;
     }
@@ -195,14 +239,14 @@ bool AutoplayBot::Build(const BotSight& sight) {
     if (const SeenBuilding* gate = sight.FindBuilding(sight.mainGate); gate && gate->destroyed) {
         order.push_back(gate);
     }
-    for (std::string_view name : {kBarrack, kFort, kShop}) {
-        order.push_back(sight.FindBuilding(name));
+    for (ObjectId building : {sight.barrack, sight.fort, sight.shop}) {
+        order.push_back(sight.FindBuilding(building));
     }
     for (const SeenBuilding* building : order) {
         if (!NeedsWood(building) || !building->located) {
             continue;
         }
-        const Vec3 spot = building->name == sight.mainGate ? GateSpot(sight) : StandBy(*building);
+        const Vec3 spot = building->object == sight.mainGate ? GateSpot(sight) : StandBy(*building);
         const bool there = FlatDistance(sight.heroPosition, spot) < 1.0f;
         if (sight.wood >= building->woodMissing || (there && sight.wood > 0)) {
             _walker.Head(spot, 0.4f);
@@ -216,33 +260,33 @@ bool AutoplayBot::Build(const BotSight& sight) {
 // The barrack and the fort, keeping their levels even: more soldiers and a stronger gate
 // matter alike. The popup opens as the hero walks into the zone.
 bool AutoplayBot::Upgrade(const BotSight& sight) {
-    const SeenBuilding* barrack = sight.FindBuilding(kBarrack);
-    const SeenBuilding* fort = sight.FindBuilding(kFort);
+    const SeenBuilding* barrack = sight.FindBuilding(sight.barrack);
+    const SeenBuilding* fort = sight.FindBuilding(sight.fort);
     if (!IsStanding(barrack) || !IsStanding(fort) || !barrack->located || !fort->located) {
         return false;
     }
     const SeenBuilding& target = fort->level < barrack->level ? *fort : *barrack;
-    if (IsShut(target.name)) {
+    if (IsShut(target.object)) {
         return false;
     }
     if (sight.wood < target.woodMissing) {
         return Trade(sight, target.woodMissing);
     }
     if (AtCounter(target, sight)) {
-        Press(sight, "UpgradeButton");
+        Press(Control::Upgrade);
     }
     return true;
 }
 
 // Gold for wood, keeping enough back to get up again once.
 bool AutoplayBot::Trade(const BotSight& sight, int woodWanted) {
-    const SeenBuilding* shop = sight.FindBuilding(kShop);
-    if (!IsStanding(shop) || !shop->located || IsShut(shop->name) || sight.wood >= woodWanted ||
+    const SeenBuilding* shop = sight.FindBuilding(sight.shop);
+    if (!IsStanding(shop) || !shop->located || IsShut(shop->object) || sight.wood >= woodWanted ||
         sight.totalMoney <= kGoldReserve) {
         return false;
     }
     if (AtCounter(*shop, sight)) {
-        Press(sight, "BuyWoodButton");
+        Press(Control::BuyWood);
     }
     return true;
 }
@@ -251,24 +295,24 @@ bool AutoplayBot::Trade(const BotSight& sight, int woodWanted) {
 // hero stands there (a scene without one, say) shuts that counter for a while.
 bool AutoplayBot::AtCounter(const SeenBuilding& building, const BotSight& sight) {
     _walker.Head(StandBy(building), 0.4f);
-    if (sight.IsOpen(building.name + "Popup")) {
-        _waitingAt.clear();
+    if (building.popup.generation != 0 && sight.IsOpen(building.popup)) {
+        _waitingAt = {};
         return true;
     }
     if (!_walker.HasArrived()) {
         return false;
     }
-    if (_waitingAt != building.name) {
-        _waitingAt = building.name;
+    if (!(_waitingAt == building.object)) {
+        _waitingAt = building.object;
         _waitingSince = _gameTime;
     } else if (_gameTime - _waitingSince > kPopupPatience) {
-        _shut.push_back({building.name, _gameTime + kCounterShutFor});
-        _waitingAt.clear();
+        _shut.push_back({building.object, _gameTime + kCounterShutFor});
+        _waitingAt = {};
     }
     return false;
 }
 
-bool AutoplayBot::IsShut(const std::string& building) const {
+bool AutoplayBot::IsShut(ObjectId building) const {
     return std::any_of(_shut.begin(), _shut.end(), [&](const Shut& s) { return s.building == building; });
 }
 
@@ -279,7 +323,7 @@ bool AutoplayBot::CallNextWave(const BotSight& sight) {
     const bool ready = _gateLeftAfterWave >= kStrongGate && IsStanding(gate) &&
                        Share(gate->hp, gate->maxHp) >= kStrongGate &&
                        Share(sight.heroHp, _heroFullHp) >= 0.95f;
-    return ready && Press(sight, "NextWaveButton");
+    return ready && Press(Control::NextWave);
 }
 
 // The nearest pickup that can be taken, or the nearest standing tree when that is much closer.
@@ -321,13 +365,16 @@ void AutoplayBot::Gather(const BotSight& sight) {
     _walker.Head(goal, arriveWithin);
 }
 
-bool AutoplayBot::Press(const BotSight& sight, std::string_view name) {
-    Button* button = sight.FindButton(name);
-    if (!button) {
-        return false;
+// The first button of its kind that a player could press now.
+bool AutoplayBot::Press(Control control) {
+    for (const ButtonSeen& seen : _buttons[static_cast<std::size_t>(control)]) {
+        const SceneObject* object = _engine->FindObject(seen.object);
+        if (object && IsLive(*object) && seen.button->IsShown() && seen.button->IsInteractable()) {
+            seen.button->Click();
+            return true;
+        }
     }
-    button->Click();
-    return true;
+    return false;
 }
 
 bool AutoplayBot::IsAvoided(Vec3 position) const {

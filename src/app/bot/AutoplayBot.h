@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +11,7 @@
 
 namespace th {
 
+class Button;
 class Engine;
 
 // A player for the shipped level. It looks at the game the way a player does (see BotSight)
@@ -33,11 +34,33 @@ private:
         double until;  // game time
     };
     struct Shut {
-        std::string building;
+        ObjectId building;
         double until;  // game time
+    };
+    // The buttons and popups the bot answers, by the names the level's interface gives them.
+    enum class Control {
+        Play,
+        Continue,
+        Revive,
+        AdRevive,
+        Restart,
+        Rally,
+        FightOn,
+        Upgrade,
+        BuyWood,
+        NextWave,
+        Count
+    };
+    enum class Screen { Start, Win, YouDie, ArmyDie, Count };
+    struct ButtonSeen {
+        ObjectId object;
+        Button* button;
     };
 
     void Think(Engine& engine);
+    // Finds the play-through's buttons and popups by their names, once: looks then compare ids.
+    void FindControls(Engine& engine);
+    bool IsOpen(Screen screen) const;
     bool AnswerPopups(const BotSight& sight, double now);
     void Fight(const BotSight& sight);
     void KeepPeace(const BotSight& sight);
@@ -45,15 +68,19 @@ private:
     bool Upgrade(const BotSight& sight);
     bool Trade(const BotSight& sight, int woodWanted);
     bool AtCounter(const SeenBuilding& building, const BotSight& sight);
-    bool IsShut(const std::string& building) const;
+    bool IsShut(ObjectId building) const;
     void Gather(const BotSight& sight);
     bool CallNextWave(const BotSight& sight);
-    bool Press(const BotSight& sight, std::string_view button);
+    bool Press(Control control);
     bool IsAvoided(Vec3 position) const;
     Vec3 StandBy(const SeenBuilding& building) const;
     Vec3 GateSpot(const BotSight& sight) const;
-    void NewPlayThrough(const BotSight& sight);
+    void NewPlayThrough(Engine& engine, const BotSight& sight);
 
+    BotSight _sight;  // the latest look; its lists keep their room
+    std::array<std::vector<ButtonSeen>, static_cast<std::size_t>(Control::Count)> _buttons;
+    std::array<ObjectId, static_cast<std::size_t>(Screen::Count)> _screens;
+    Engine* _engine = nullptr;  // of the latest look
     BotLedger _ledger;
     BotWalker _walker;
     ObjectId _hero;
@@ -67,7 +94,7 @@ private:
     bool _wasFight = false;
     float _lastGateShare = 0;      // of the main gate's hit points, at the latest look in a fight
     float _gateLeftAfterWave = 0;  // the same when the last wave ended
-    std::string _waitingAt;        // the building whose popup the hero stands waiting for
+    ObjectId _waitingAt;           // the building whose popup the hero stands waiting for
     double _waitingSince = 0;
     std::vector<Shut> _shut;        // buildings whose popup did not open
     std::vector<Avoided> _avoided;  // goals the hero could not reach

@@ -40,7 +40,7 @@ void BotLedger::Observe(const BotSight& sight, double gameTime) {
     _stuck = _stuck || (_fight && gameTime - _fightSince > kStuckWave);
     _buildings.clear();
     for (const SeenBuilding& building : sight.buildings) {
-        _buildings.emplace_back(building.name, building.level);
+        _buildings.emplace_back(std::string(building.name), building.level);
     }
 }
 

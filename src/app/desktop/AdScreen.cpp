@@ -189,6 +189,7 @@ void AdScreen::Advance(float seconds) {
     if (show->format == AdFormat::Rewarded && _elapsed >= _network.Length(AdFormat::Rewarded)) {
         _network.EarnReward();
     }
+    _network.Hold(std::max(0.0f, seconds));
 }
 
 void AdScreen::CloseOnceWatched() {

@@ -37,7 +37,8 @@ public:
     // stays held. `screenSize` is the drawable's size; `pixelRatio` drawable pixels per window
     // unit, as mouse events count.
     bool HandleEvent(const SDL_Event& event, Vec2 screenSize, float pixelRatio);
-    // Runs the countdown of the ad on screen by `seconds` of the window's frame time.
+    // Runs the countdown of the ad on screen by `seconds` of the window's frame time, and the
+    // network's own time with it (the game's stands still).
     void Advance(float seconds);
     // A viewer who sits every ad out to the end of its countdown and then closes it, as the
     // autoplay bot does in the window (it sees the game, not the ad): after the reward, if any.

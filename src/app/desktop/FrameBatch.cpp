@@ -9,6 +9,9 @@ void FrameBatch::Clear() {
     for (auto& list : outlines) {
         list.clear();
     }
+    for (auto& list : seeThrough) {
+        list.clear();
+    }
     shadows.clear();
     particles.clear();
     trailTriangles.clear();
@@ -17,6 +20,9 @@ void FrameBatch::Clear() {
 std::size_t FrameBatch::MeshCount() const {
     std::size_t count = 0;
     for (const auto& list : meshes) {
+        count += list.size();
+    }
+    for (const auto& list : seeThrough) {
         count += list.size();
     }
     return count;
@@ -35,6 +41,7 @@ std::size_t FrameBatch::DrawCalls() const {
     for (std::size_t shape = 0; shape < kMeshShapeCount; ++shape) {
         calls += !meshes[shape].empty();
         calls += !outlines[shape].empty();
+        calls += !seeThrough[shape].empty();
     }
     calls += !shadows.empty();
     calls += !particles.empty();

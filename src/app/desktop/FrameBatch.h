@@ -52,11 +52,14 @@ struct FrameBatch {
     Vec3 sunDirection;  // towards the sun
     std::array<std::vector<MeshInstance>, kMeshShapeCount> meshes;
     std::array<std::vector<MeshInstance>, kMeshShapeCount> outlines;
+    // Meshes drawn see-through (their colour's alpha), after everything opaque.
+    std::array<std::vector<MeshInstance>, kMeshShapeCount> seeThrough;
     std::vector<MeshInstance> shadows;  // unit discs on the ground plane
     std::vector<ParticleInstance> particles;
     std::vector<TrailVertex> trailTriangles;
 
     void Clear();
+    // Meshes drawn, opaque and see-through.
     std::size_t MeshCount() const;
     std::size_t OutlineCount() const;
     // Instanced draws the frame needs (the sky pass not counted).

@@ -74,6 +74,9 @@ GlRenderer::~GlRenderer() {
     for (InstancedMesh& mesh : _outlines) {
         release(mesh);
     }
+    for (InstancedMesh& mesh : _seeThrough) {
+        release(mesh);
+    }
     release(_shadows);
     release(_particles);
     glDeleteVertexArrays(1, &_trailArray);
@@ -100,8 +103,8 @@ bool GlRenderer::BuildPrograms(std::string& error) {
     const GlProgram& m = _meshProgram;
     _mesh = {m.Location("uViewProjection"), m.Location("uSunDirection"),
              m.Location("uSkyAmbient"),     m.Location("uLit"),
-             m.Location("uFogColor"),       m.Location("uFogRange"),
-             m.Location("uCameraPosition")};
+             m.Location("uSeeThrough"),     m.Location("uFogColor"),
+             m.Location("uFogRange"),       m.Location("uCameraPosition")};
     // Uniforms keep their values in the program: the light that never changes is set once.
     m.Use();
     GlProgram::Set(m.Location("uSunColor"), kSunColor);
@@ -130,14 +133,14 @@ void GlRenderer::BuildMeshes() {
         std::vector<MeshVertex> triangles = BuildPrimitive(static_cast<MeshShape>(shape));
         GLuint vertices = NewBuffer(GL_ARRAY_BUFFER, triangles.size() * sizeof(MeshVertex), triangles.data(),
                                     GL_STATIC_DRAW);
-        for (InstancedMesh* mesh : {&_shapes[shape], &_outlines[shape]}) {
+        for (InstancedMesh* mesh : {&_shapes[shape], &_outlines[shape], &_seeThrough[shape]}) {
             glGenVertexArrays(1, &mesh->vertexArray);
             glBindVertexArray(mesh->vertexArray);
             mesh->instances = NewBuffer(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
             mesh->vertexCount = static_cast<int>(triangles.size());
             MeshLayout(vertices, mesh->instances);
         }
-        _shapes[shape].vertices = vertices;  // the outline shares it; only one owner deletes it
+        _shapes[shape].vertices = vertices;  // the others share it; only one owner deletes it
     }
 
     std::vector<MeshVertex> quad = BuildGroundQuad();
@@ -176,6 +179,8 @@ void GlRenderer::Upload(const FrameBatch& batch) {
         _shapes[shape].instanceCount = static_cast<int>(batch.meshes[shape].size());
         Stream(GL_ARRAY_BUFFER, _outlines[shape].instances, batch.outlines[shape]);
         _outlines[shape].instanceCount = static_cast<int>(batch.outlines[shape].size());
+        Stream(GL_ARRAY_BUFFER, _seeThrough[shape].instances, batch.seeThrough[shape]);
+        _seeThrough[shape].instanceCount = static_cast<int>(batch.seeThrough[shape].size());
     }
     Stream(GL_ARRAY_BUFFER, _shadows.instances, batch.shadows);
     _shadows.instanceCount = static_cast<int>(batch.shadows.size());
@@ -190,6 +195,7 @@ void GlRenderer::Draw(const FrameBatch& batch) {
     DrawSky(batch);
     DrawMeshes(batch);
     DrawShadows(batch);
+    DrawSeeThrough();
     DrawTrails(batch);
     DrawParticles(batch);
     glBindVertexArray(0);
@@ -245,6 +251,7 @@ void GlRenderer::DrawMeshes(const FrameBatch& batch) {
     GlProgram::Set(_mesh.skyAmbient, sky + Vec3{0.12f, 0.12f, 0.12f});
 
     GlProgram::Set(_mesh.lit, 1.0f);
+    GlProgram::Set(_mesh.seeThrough, 0.0f);
     glCullFace(GL_BACK);
     for (const InstancedMesh& mesh : _shapes) {
         DrawInstanced(mesh);
@@ -269,6 +276,24 @@ void GlRenderer::DrawShadows(const FrameBatch& batch) {
     _shadowProgram.Use();
     GlProgram::SetMatrix(_shadowViewProjection, batch.camera.viewProjection.data());
     DrawInstanced(_shadows);
+}
+
+// Over the opaque world and its shadows, tested against its depth but not writing it, so what
+// the faded mesh hides shows through it. The mesh program keeps the uniforms the opaque pass
+// set.
+void GlRenderer::DrawSeeThrough() {
+    _meshProgram.Use();
+    GlProgram::Set(_mesh.lit, 1.0f);
+    GlProgram::Set(_mesh.seeThrough, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const InstancedMesh& mesh : _seeThrough) {
+        DrawInstanced(mesh);
+    }
+    glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawTrails(const FrameBatch& batch) {

@@ -11,8 +11,9 @@ namespace th {
 
 // Draws a FrameBatch with OpenGL 3.3 / OpenGL ES 3.0: the sky, then every primitive shape
 // as one instanced draw, outlines as the same shapes grown and seen from inside, blob
-// shadows, trails and particles. The number of draw calls depends on the shapes in use, not
-// on how many meshes the scene holds. Needs a current context for its whole life.
+// shadows, the see-through meshes blended over what is behind them, trails and particles. The number of draw
+// calls depends on the shapes in use, not on how many meshes the scene holds. Needs a current context for its
+// whole life.
 class GlRenderer {
 public:
     GlRenderer() = default;
@@ -37,7 +38,7 @@ private:
         int instanceCount = 0;
     };
     struct LightingUniforms {
-        int viewProjection, sunDirection, skyAmbient, lit, fogColor, fogRange, camera;
+        int viewProjection, sunDirection, skyAmbient, lit, seeThrough, fogColor, fogRange, camera;
     };
     struct FogUniforms {
         int viewProjection, fogColor, fogRange, camera;
@@ -48,6 +49,7 @@ private:
     void DrawSky(const FrameBatch& batch);
     void DrawMeshes(const FrameBatch& batch);
     void DrawShadows(const FrameBatch& batch);
+    void DrawSeeThrough();
     void DrawTrails(const FrameBatch& batch);
     void DrawParticles(const FrameBatch& batch);
     void DrawInstanced(const InstancedMesh& mesh);
@@ -63,6 +65,7 @@ private:
 
     std::array<InstancedMesh, kMeshShapeCount> _shapes{};
     std::array<InstancedMesh, kMeshShapeCount> _outlines{};
+    std::array<InstancedMesh, kMeshShapeCount> _seeThrough{};
     InstancedMesh _shadows{};
     InstancedMesh _particles{};
     unsigned int _trailArray = 0;

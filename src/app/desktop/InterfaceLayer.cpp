@@ -169,6 +169,7 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
     _screenSize = {engine.Screen().width, engine.Screen().height};
     const std::vector<UiElement> elements = LayOutInterface(engine, camera);
     _buttons.SetHits(ButtonHitsOf(elements));
+    _drawn.clear();
     if (!_canDraw || drawableWidth <= 0 || drawableHeight <= 0) {
         return;  // minimised: nothing to draw into
     }
@@ -189,7 +190,7 @@ void InterfaceLayer::Draw(Engine& engine, const CameraView& camera, int drawable
                                    _buttons.Pressed(),
                                    _sprites,
                                    engine.Log()};
-    painter.Paint(elements);
+    painter.Paint(elements, _drawn);
     if (overlay) {
         overlay(*ImGui::GetForegroundDrawList(), *io.Fonts->Fonts[0]);
     }

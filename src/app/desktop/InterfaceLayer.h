@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/desktop/ButtonPresser.h"
+#include "app/desktop/InterfacePainter.h"
 #include "app/desktop/SpriteLibrary.h"
 #include "platform/core/Math.h"
 
@@ -47,6 +48,9 @@ public:
     using Overlay = std::function<void(ImDrawList& list, ImFont& font)>;
     void Draw(Engine& engine, const CameraView& camera, int drawableWidth, int drawableHeight, float uiScale,
               const Overlay& overlay = {});
+    // What the last Draw put on the screen, widget by widget in draw order (the widgets stay
+    // valid until the engine's next frame).
+    const std::vector<DrawnWidget>& Drawn() const { return _drawn; }
 
 private:
     void FitFont(int drawableHeight);
@@ -59,6 +63,7 @@ private:
     int _fontPixels = 0;          // size the font atlas was built at
     bool _rendererReady = false;  // the renderer made its font texture at its first frame
     ButtonPresser _buttons;
+    std::vector<DrawnWidget> _drawn;
     SpriteLibrary _sprites;
     std::optional<std::int64_t> _pressingPointer;
     float _uiScale = 1;

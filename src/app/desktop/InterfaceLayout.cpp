@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "app/desktop/CameraView.h"
@@ -130,31 +131,88 @@ struct CanvasPass {
     }
 };
 
-void CollectWidgets(const Canvas& canvas, CanvasPlacement at, const Rect& screen,
+void CollectWidgets(const Canvas& canvas, CanvasPlacement at, const Rect& screen, const ScreenTransform& turn,
                     std::vector<UiElement>& out) {
     const CanvasPass pass{canvas, at, screen, out};
-    pass.Collect(canvas.Object(), {{}, 1, Place(canvas.ReferenceRect(), at)}, true);
+    pass.Collect(canvas.Object(), {turn, 1, Place(canvas.ReferenceRect(), at)}, true);
 }
 
 struct WorldCanvas {
     const Canvas* canvas;
     CanvasPlacement at;
     float depth;
+    ScreenTransform turn;  // about the canvas's centre: an edge arrow facing what it points at
 };
 
-// A world canvas is centred on its projected anchor point and scaled by its distance.
-bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 screenSize, WorldCanvas& out) {
+float ClampedInto(float value, float low, float high) {
+    return high < low ? (low + high) * 0.5f : Clamp(value, low, high);
+}
+
+// A canvas pointing from the edge of `inside` at a point out of view: on the line from the
+// centre of the camera's picture towards the point, as far out as the canvas stays whole, and
+// turned so its top faces the point. Sized by the point's distance from the camera.
+bool PlaceOnEdge(const Canvas& canvas, const CameraView& camera, Vec2 screenSize, const Rect& inside,
+                 WorldCanvas& out) {
+    const Vec3 offset = canvas.WorldPosition() - camera.position;
+    // On the screen a point lies this way from the centre, whether in front of the camera or
+    // behind it (screen y points down).
+    Vec2 way{Dot(offset, camera.right), -Dot(offset, camera.up)};
+    const float length = std::hypot(way.x, way.y);
+    const float scale = canvas.WorldScale() * camera.PixelsPerUnit(offset.Length(), screenSize.y);
+    if (!(length > 1e-6f) || !(scale > 0)) {
+        return false;
+    }
+    way = {way.x / length, way.y / length};
+    const Vec2 half{canvas.ReferenceResolution().x * 0.5f * scale,
+                    canvas.ReferenceResolution().y * 0.5f * scale};
+    const Vec2 from{screenSize.x * 0.5f, screenSize.y * 0.5f};
+    const Vec2 low{inside.min.x + half.x, inside.min.y + half.y};
+    const Vec2 high{inside.max.x - half.x, inside.max.y - half.y};
+    float reach = std::numeric_limits<float>::max();
+    if (way.x != 0) {
+        reach = std::min(reach, ((way.x > 0 ? high.x : low.x) - from.x) / way.x);
+    }
+    if (way.y != 0) {
+        reach = std::min(reach, ((way.y > 0 ? high.y : low.y) - from.y) / way.y);
+    }
+    const Vec2 centre{ClampedInto(from.x + way.x * std::max(reach, 0.0f), low.x, high.x),
+                      ClampedInto(from.y + way.y * std::max(reach, 0.0f), low.y, high.y)};
+    out = {&canvas,
+           {{centre.x - half.x, centre.y - half.y}, scale},
+           offset.Length(),
+           ScreenTransform::About(centre, std::atan2(-way.x, -way.y), {1, 1})};
+    return true;
+}
+
+// A world canvas is centred on its projected point and scaled by its distance; what its
+// screen edge setting asks for then moves it (see Canvas). `inside` is the screen above the
+// banner.
+bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 screenSize, const Rect& inside,
+                      WorldCanvas& out) {
     Vec2 centre;
     float depth = 0;
-    if (!camera.Project(canvas.WorldPosition(), screenSize.x, screenSize.y, centre.x, centre.y, depth)) {
+    const bool inFront =
+        camera.Project(canvas.WorldPosition(), screenSize.x, screenSize.y, centre.x, centre.y, depth);
+    const bool onScreen = inFront && inside.Contains(centre);
+    if (canvas.ScreenEdge() == Canvas::Edge::PointFromEdge) {
+        return !onScreen && PlaceOnEdge(canvas, camera, screenSize, inside, out);
+    }
+    if (!inFront) {
         return false;
     }
     const float scale = canvas.WorldScale() * camera.PixelsPerUnit(depth, screenSize.y);
     if (!(scale > 0)) {
         return false;
     }
-    const Vec2 half{canvas.ReferenceResolution().x * 0.5f, canvas.ReferenceResolution().y * 0.5f};
-    out = {&canvas, {{centre.x - half.x * scale, centre.y - half.y * scale}, scale}, depth};
+    const Vec2 size{canvas.ReferenceResolution().x * scale, canvas.ReferenceResolution().y * scale};
+    Vec2 origin{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f};
+    const bool overlaps = origin.x < inside.max.x && origin.x + size.x > inside.min.x &&
+                          origin.y < inside.max.y && origin.y + size.y > inside.min.y;
+    if (canvas.ScreenEdge() == Canvas::Edge::KeepInside && overlaps) {
+        origin = {ClampedInto(origin.x, inside.min.x, inside.max.x - size.x),
+                  ClampedInto(origin.y, inside.min.y, inside.max.y - size.y)};
+    }
+    out = {&canvas, {origin, scale}, depth, {}};
     return true;
 }
 
@@ -163,6 +221,7 @@ bool PlaceWorldCanvas(const Canvas& canvas, const CameraView& camera, Vec2 scree
 std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera) {
     const Vec2 screenSize{engine.Screen().width, engine.Screen().height};
     const Rect screen{{0, 0}, screenSize};
+    const Rect aboveBanner{{0, 0}, {screenSize.x, engine.Screen().InterfaceHeight()}};
     std::vector<WorldCanvas> world;
     std::vector<const Canvas*> onScreen;
     for (const Component* component : engine.Components()) {
@@ -174,7 +233,7 @@ std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera)
         WorldCanvas placed;
         if (!canvas->IsWorldSpace()) {
             onScreen.push_back(canvas);
-        } else if (PlaceWorldCanvas(*canvas, camera, screenSize, placed)) {
+        } else if (PlaceWorldCanvas(*canvas, camera, screenSize, aboveBanner, placed)) {
             world.push_back(placed);
         }
     }
@@ -185,10 +244,10 @@ std::vector<UiElement> LayOutInterface(Engine& engine, const CameraView& camera)
 
     std::vector<UiElement> elements;
     for (const WorldCanvas& placed : world) {
-        CollectWidgets(*placed.canvas, placed.at, screen, elements);
+        CollectWidgets(*placed.canvas, placed.at, screen, placed.turn, elements);
     }
     for (const Canvas* canvas : onScreen) {
-        CollectWidgets(*canvas, {{0, 0}, canvas->ScaleFactor()}, screen, elements);
+        CollectWidgets(*canvas, {{0, 0}, canvas->ScaleFactor()}, screen, {}, elements);
     }
     return elements;
 }

@@ -39,15 +39,36 @@ struct Box {
     float Height() const { return max.y - min.y; }
 };
 
-// Lines of `text` broken to fit `width`, each drawn at the alignment, the block centred
-// vertically in the box.
-void DrawTextBlock(ImDrawList& list, const ImFont& font, std::string_view text, float size, Box box,
-                   float alignment, ImU32 colour, ImU32 shadow) {
+// The widest word of `text` at `size`.
+float WidestWord(const ImFont& font, std::string_view text, float size) {
+    float widest = 0;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find_first_of(" \n", begin);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > begin) {
+            widest = std::max(widest,
+                              font.CalcTextSizeA(size, FLT_MAX, 0, text.data() + begin, text.data() + end).x);
+        }
+        begin = end + 1;
+    }
+    return widest;
+}
+
+// Lines of `text` broken between words to fit `width`, each drawn at the alignment, the block
+// centred vertically in the box; the number of lines.
+int DrawTextBlock(ImDrawList& list, const ImFont& font, std::string_view text, float size, Box box,
+                  float alignment, ImU32 colour, ImU32 shadow) {
     if (text.empty() || size <= 0) {
-        return;
+        return 0;
+    }
+    const float width = std::max(box.Width(), 1.0f);
+    if (const float widest = WidestWord(font, text, size); widest > width) {
+        size *= width / widest;
     }
     const float scale = size / font.FontSize;
-    const float width = std::max(box.Width(), size);
     struct Line {
         const char* begin;
         const char* end;
@@ -58,7 +79,7 @@ void DrawTextBlock(ImDrawList& list, const ImFont& font, std::string_view text, 
     while (at < end) {
         const char* lineEnd = font.CalcWordWrapPositionA(scale, at, end, width);
         if (lineEnd == at) {
-            lineEnd = at + 1;  // a glyph wider than the box still takes a line of its own
+            lineEnd = at + 1;  // rounding left a word a hair too wide: it still takes a line
         }
         lines.push_back({at, lineEnd});
         at = lineEnd;
@@ -76,6 +97,7 @@ void DrawTextBlock(ImDrawList& list, const ImFont& font, std::string_view text, 
         list.AddText(&font, size, ImVec2(x, y), colour, line.begin, line.end);
         y += lineHeight;
     }
+    return static_cast<int>(lines.size());
 }
 
 void PaintImage(const InterfacePainter& p, const Image& image, Box box, float referencePixel) {
@@ -104,7 +126,7 @@ void PaintSlider(const InterfacePainter& p, const Slider& slider, Box box) {
                          IM_COL32(255, 255, 255, 50), inset);
 }
 
-void PaintButton(const InterfacePainter& p, const Button& button, Box box, float referencePixel) {
+int PaintButton(const InterfacePainter& p, const Button& button, Box box, float referencePixel) {
     const bool pressable = button.IsInteractable();
     const Color face = pressable ? button.ButtonColor() : Dimmed(button.ButtonColor());
     const float depth = box.Height() * 0.08f;
@@ -121,14 +143,14 @@ void PaintButton(const InterfacePainter& p, const Button& button, Box box, float
         size *= body.Width() * 0.9f / labelWidth;  // a long label shrinks to fit rather than spill
     }
     const float labelAlpha = pressable ? 1.0f : 0.6f;
-    DrawTextBlock(p.list, p.font, button.Label(), size, body, 0.5f,
-                  ToImColor(button.LabelColor(), labelAlpha), ToImColor({0, 0, 0, 0.3f}, labelAlpha));
+    return DrawTextBlock(p.list, p.font, button.Label(), size, body, 0.5f,
+                         ToImColor(button.LabelColor(), labelAlpha), ToImColor({0, 0, 0, 0.3f}, labelAlpha));
 }
 
-void PaintText(const InterfacePainter& p, const Text& text, Box box, float referencePixel) {
+int PaintText(const InterfacePainter& p, const Text& text, Box box, float referencePixel) {
     const Color colour = text.TextColor();
-    DrawTextBlock(p.list, p.font, text.Value(), text.FontSize() * referencePixel, box, text.Alignment(),
-                  ToImColor(colour), ToImColor({0, 0, 0, 0.45f * colour.a}));
+    return DrawTextBlock(p.list, p.font, text.Value(), text.FontSize() * referencePixel, box,
+                         text.Alignment(), ToImColor(colour), ToImColor({0, 0, 0, 0.45f * colour.a}));
 }
 
 void PaintJoystick(const InterfacePainter& p, const Joystick& joystick) {
@@ -169,17 +191,31 @@ void TransformAndFade(ImDrawList& list, int firstVertex, const UiElement& elemen
     }
 }
 
+// The bounds of the vertices from `firstVertex` on, in engine screen pixels.
+Rect BoundsOf(const ImDrawList& list, int firstVertex, float pixels) {
+    Rect bounds{{FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX}};
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        const ImVec2 at = list.VtxBuffer[i].pos;
+        bounds.min = {std::min(bounds.min.x, at.x / pixels), std::min(bounds.min.y, at.y / pixels)};
+        bounds.max = {std::max(bounds.max.x, at.x / pixels), std::max(bounds.max.y, at.y / pixels)};
+    }
+    return bounds;
+}
+
 }  // namespace
 
-void InterfacePainter::Paint(const std::vector<UiElement>& elements) const {
+void InterfacePainter::Paint(const std::vector<UiElement>& elements, std::vector<DrawnWidget>& drawn) const {
     for (const UiElement& element : elements) {
         const int firstVertex = list.VtxBuffer.Size;
-        PaintOne(element);
+        const int lines = PaintOne(element);
         TransformAndFade(list, firstVertex, element, pixels);
+        if (list.VtxBuffer.Size > firstVertex) {
+            drawn.push_back({element.kind, element.widget, BoundsOf(list, firstVertex, pixels), lines});
+        }
     }
 }
 
-void InterfacePainter::PaintOne(const UiElement& element) const {
+int InterfacePainter::PaintOne(const UiElement& element) const {
     const Box box{{element.rect.min.x * pixels, element.rect.min.y * pixels},
                   {element.rect.max.x * pixels, element.rect.max.y * pixels}};
     const float referencePixel = element.scale * pixels;  // drawable pixels per reference pixel
@@ -187,20 +223,19 @@ void InterfacePainter::PaintOne(const UiElement& element) const {
     switch (element.kind) {
         case UiElementKind::Image:
             PaintImage(*this, static_cast<const Image&>(widget), box, referencePixel);
-            break;
+            return 0;
         case UiElementKind::Slider:
             PaintSlider(*this, static_cast<const Slider&>(widget), box);
-            break;
+            return 0;
         case UiElementKind::Button:
-            PaintButton(*this, static_cast<const Button&>(widget), box, referencePixel);
-            break;
+            return PaintButton(*this, static_cast<const Button&>(widget), box, referencePixel);
         case UiElementKind::Text:
-            PaintText(*this, static_cast<const Text&>(widget), box, referencePixel);
-            break;
+            return PaintText(*this, static_cast<const Text&>(widget), box, referencePixel);
         case UiElementKind::Joystick:
             PaintJoystick(*this, static_cast<const Joystick&>(widget));
-            break;
+            return 0;
     }
+    return 0;
 }
 
 }  // namespace th

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "app/desktop/ExactType.h"
+#include "app/desktop/SightBlock.h"
 #include "platform/engine/Engine.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/MeshView.h"
 #include "platform/presentation/Outline.h"
 #include "platform/presentation/ParticleEffect.h"
+#include "platform/presentation/Ruin.h"
+#include "platform/presentation/SightLine.h"
 #include "platform/presentation/Trail.h"
 
 namespace th {
@@ -18,6 +21,7 @@ namespace {
 // Towards the sun: high, from the front left of a camera looking along +z.
 constexpr Vec3 kSunDirection{-0.42f, 0.82f, -0.39f};
 constexpr Color kHurtColor{1, 0.3f, 0.25f, 1};
+constexpr Color kCharred{0.12f, 0.1f, 0.09f, 1};
 
 // The unit primitive (fitting the unit box) placed at the mesh's centre and size.
 Affine MeshLocal(const MeshView& mesh) {
@@ -37,6 +41,22 @@ Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
 }
 
+// A piece of a ruin, `collapse` of the way down: sunk towards the ground to `height` of what it
+// stood above it, then tipped over about its foot. Every piece (`seed`) falls its own way.
+Affine Ruined(const Affine& world, float ground, float height, float collapse, std::uint32_t seed) {
+    const float keep = 1 - (1 - height) * collapse;
+    Affine sunk = world;
+    sunk.x.y *= keep;
+    sunk.y.y *= keep;
+    sunk.z.y *= keep;
+    sunk.t.y = ground + (world.t.y - ground) * keep;
+    const std::uint32_t hash = seed * 2654435761u;
+    const float heading = static_cast<float>(hash >> 8) * (360.0f / 16777216.0f);
+    const float lean = (8 + static_cast<float>(hash & 0xffu) * (10.0f / 255)) * collapse;
+    const Vec3 axis = Quat::Euler({0, heading, 0}) * Vec3::Right();
+    return Affine::RotationAbout({sunk.t.x, ground, sunk.t.z}, Quat::AngleAxis(lean, axis)) * sunk;
+}
+
 }  // namespace
 
 void SceneBatcher::Build(Engine& engine, float delta, float aspect, FrameBatch& out) {
@@ -49,7 +69,8 @@ void SceneBatcher::Build(Engine& engine, float delta, float aspect, FrameBatch& 
 
     AdvanceRigs(delta);
     PlaceMeshes();
-    EmitMeshes(out);
+    FindSightLines(out);
+    EmitMeshes(delta, out);
     EmitParticles(delta, out);
     EmitTrails(delta, out);
     ClearMarks();
@@ -69,6 +90,8 @@ void SceneBatcher::Collect(Engine& engine) {
     _outlines.clear();
     _effects.clear();
     _trails.clear();
+    _ruins.clear();
+    _sightLines.clear();
     _rigs.clear();
     _camera = nullptr;
     // Exact type tests: the presentation components are final, and this runs over every
@@ -89,6 +112,10 @@ void SceneBatcher::Collect(Engine& engine) {
             _effects.push_back(static_cast<ParticleEffect*>(component));
         } else if (IsExactly<Trail>(type)) {
             _trails.push_back(static_cast<const Trail*>(component));
+        } else if (IsExactly<Ruin>(type)) {
+            _ruins.push_back(static_cast<const Ruin*>(component));
+        } else if (IsExactly<SightLine>(type)) {
+            _sightLines.push_back(static_cast<const SightLine*>(component));
         } else if (IsExactly<Camera>(type)) {
             const auto* camera = static_cast<const Camera*>(component);
             if (!_camera && camera->IsMain()) {
@@ -101,6 +128,10 @@ void SceneBatcher::Collect(Engine& engine) {
             Mark& mark = MarkOf(_outlines[i]->Object());
             mark.outline = static_cast<int>(i);
         }
+    }
+    // Standing ones too: the nearest decides, so a standing gate in a fallen fort stays whole.
+    for (std::size_t i = 0; i < _ruins.size(); ++i) {
+        MarkOf(_ruins[i]->Object()).ruin = static_cast<int>(i);
     }
     for (const MeshView* mesh : _meshViews) {
         BodyPart part = mesh->Part();
@@ -159,6 +190,9 @@ SceneBatcher::Nearest SceneBatcher::FindNearest(const SceneObject& object) {
             }
             if (nearest.outline < 0 && mark.outline >= 0) {
                 nearest.outline = mark.outline;
+            }
+            if (nearest.ruin < 0 && mark.ruin >= 0) {
+                nearest.ruin = mark.ruin;
             }
             // A part counts only below its character's root; the root itself moves as the body.
             if (nearest.part == BodyPart::None && nearest.rig < 0 && mark.part != BodyPart::None) {
@@ -243,16 +277,80 @@ Affine SceneBatcher::Posed(const Affine& characterSpace, const Nearest& owner) c
     return slot.world * slot.pose * slot.rig.PartPose(owner.part, pivot) * characterSpace;
 }
 
-void SceneBatcher::EmitMeshes(FrameBatch& out) {
+void SceneBatcher::FindSightLines(const FrameBatch& out) {
+    _sights.clear();
+    if (_sightLines.empty()) {
+        return;
+    }
+    _sightAlpha = _sightLines.front()->Alpha();
+    _sightFadeTime = _sightLines.front()->FadeTime();
+    const Vec3 eye = out.camera.position;
+    for (const SightLine* sight : _sightLines) {
+        const Vec3 foot = WorldOf(sight->Object()).t;
+        // Feet, middle and head; each line stops short of the body, so what it touches (a
+        // gate swinging by him) is not taken for a wall in the way.
+        for (const float up : {0.2f, 0.55f, 0.9f}) {
+            const Vec3 at = foot + Vec3{0, sight->Height() * up, 0};
+            const Vec3 back = eye - at;
+            const float length = back.Length();
+            if (length > 0.5f) {
+                _sights.push_back({eye, at + back * (0.25f / length)});
+            }
+        }
+    }
+}
+
+float SceneBatcher::Opacity(const MeshView& mesh, const Affine& world, float delta) {
+    const ObjectId id = mesh.Object().Id();
+    bool blocks = false;
+    for (const Sight& sight : _sights) {
+        if (BlocksSight(world, sight.from, sight.to)) {
+            blocks = true;
+            break;
+        }
+    }
+    if (!blocks && (id.index >= _fades.size() || _fades[id.index].generation != id.generation)) {
+        return 1;  // in nobody's way, now or lately: the common case, kept cheap
+    }
+    if (id.index >= _fades.size()) {
+        _fades.resize(id.index + 1);
+    }
+    FadeSlot& slot = _fades[id.index];
+    if (slot.generation != id.generation) {
+        slot = {id.generation, 0};
+    }
+    const float step = _sightFadeTime > 0 ? delta / _sightFadeTime : 1;
+    slot.amount = blocks ? std::min(1.0f, slot.amount + step) : std::max(0.0f, slot.amount - step);
+    if (slot.amount <= 0 && !blocks) {
+        slot.generation = 0;  // fully back: forget it
+        return 1;
+    }
+    return 1 - (1 - _sightAlpha) * slot.amount;
+}
+
+void SceneBatcher::EmitMeshes(float delta, FrameBatch& out) {
     for (const PlacedMesh& placed : _placed) {
         const MeshView& mesh = *placed.mesh;
         Affine world = Posed(placed.world, placed.owner);
         Color color = mesh.MeshColor();
         if (placed.owner.rig >= 0) {
             color = Mix(color, kHurtColor, 0.75f * _rigs[placed.owner.rig].rig.HurtFlash());
+        } else if (placed.owner.ruin >= 0) {
+            const Ruin& ruin = *_ruins[placed.owner.ruin];
+            if (const float collapse = ruin.Collapse(); collapse > 0) {
+                world = Ruined(world, WorldOf(ruin.Object()).t.y, ruin.Height(), collapse,
+                               mesh.Object().Id().index);
+                color = Mix(color, kCharred, 0.75f * collapse);
+            }
         }
         auto shape = static_cast<std::size_t>(mesh.Shape());
-        out.meshes[shape].push_back(MeshInstance::Of(world, color));
+        const float opacity = placed.owner.rig < 0 && !_sights.empty() ? Opacity(mesh, world, delta) : 1;
+        if (opacity < 1) {
+            color.a = opacity;
+            out.seeThrough[shape].push_back(MeshInstance::Of(world, color));
+        } else {
+            out.meshes[shape].push_back(MeshInstance::Of(world, color));
+        }
 
         if (placed.owner.outline >= 0) {
             const Outline& outline = *_outlines[placed.owner.outline];

@@ -18,13 +18,16 @@ class Engine;
 class MeshView;
 class Outline;
 class ParticleEffect;
+class Ruin;
 class SceneObject;
+class SightLine;
 class Trail;
 
 // Turns the engine's presentation state into a FrameBatch: poses characters from their
-// animators, simulates particles and trails, and sorts every mesh into its shape's instance
-// list. Keeps only the drawing-side state (rig clocks, live particles, trail sections); it
-// never changes the game's state beyond consuming the animators' triggers, which exist for it.
+// animators, brings down ruins, fades what hides a SightLine's object, simulates particles and
+// trails, and sorts every mesh into its shape's instance list. Keeps only the drawing-side state (rig clocks,
+// live particles, trail sections); it never changes the game's state beyond consuming the animators'
+// triggers, which exist for it.
 class SceneBatcher {
 public:
     // `delta` is the game time the engine advanced since the last build (0 while paused).
@@ -37,6 +40,7 @@ private:
         std::uint32_t generation = 0;
         int rig = -1;      // index into _rigs
         int outline = -1;  // index into _outlines
+        int ruin = -1;     // index into _ruins
         BodyPart part = BodyPart::None;
     };
     struct RigSlot {
@@ -50,6 +54,7 @@ private:
     struct Nearest {
         int rig = -1;
         int outline = -1;
+        int ruin = -1;
         BodyPart part = BodyPart::None;
     };
     struct PlacedMesh {
@@ -78,7 +83,10 @@ private:
     void AdvanceRigs(float delta);
     void PlaceMeshes();
     Affine Posed(const Affine& characterSpace, const Nearest& owner) const;
-    void EmitMeshes(FrameBatch& out);
+    void FindSightLines(const FrameBatch& out);
+    // How opaque the mesh is drawn: faded while it stands in a sight line, back as it leaves.
+    float Opacity(const MeshView& mesh, const Affine& world, float delta);
+    void EmitMeshes(float delta, FrameBatch& out);
     void EmitParticles(float delta, FrameBatch& out);
     void EmitTrails(float delta, FrameBatch& out);
     void ClearMarks();
@@ -90,6 +98,8 @@ private:
     std::vector<const Outline*> _outlines;
     std::vector<ParticleEffect*> _effects;
     std::vector<const Trail*> _trails;
+    std::vector<const Ruin*> _ruins;
+    std::vector<const SightLine*> _sightLines;
     const Camera* _camera = nullptr;
 
     struct WorldSlot {
@@ -103,10 +113,21 @@ private:
     std::vector<std::uint32_t> _markedIndices;
     std::vector<RigSlot> _rigs;
     std::vector<PlacedMesh> _placed;
+    struct Sight {
+        Vec3 from, to;
+    };
+    std::vector<Sight> _sights;  // this frame's, from the camera
+    float _sightAlpha = 1;
+    float _sightFadeTime = 0;
 
     // Kept between frames, keyed by object index and checked by generation.
     std::vector<CharacterRig> _rigStates;
     std::vector<std::uint32_t> _rigGenerations;
+    struct FadeSlot {
+        std::uint32_t generation = 0;
+        float amount = 0;  // 0 opaque .. 1 as see-through as the sight line asks
+    };
+    std::vector<FadeSlot> _fades;  // by the mesh's object index
     std::unordered_map<const ParticleEffect*, EmitterSlot> _emitters;
     std::unordered_map<const Trail*, RibbonSlot> _ribbons;
     std::uint32_t _nextSeed = 0x9e3779b9u;

@@ -43,7 +43,7 @@ const char* const kMeshVertex =
     "}\n";
 
 // Hemisphere ambient (sky above, warm bounce below) plus one sun; `uLit` 0 draws the plain
-// colour (outlines).
+// colour (outlines); `uSeeThrough` 1 takes the instance colour's alpha, else it is opaque.
 const char* const kMeshFragment =
     "in vec3 vNormal;\n"
     "in vec3 vWorld;\n"
@@ -52,13 +52,14 @@ const char* const kMeshFragment =
     "uniform vec3 uSunColor;\n"
     "uniform vec3 uSkyAmbient;\n"
     "uniform vec3 uGroundAmbient;\n"
-    "uniform float uLit;\n" TH_FOG_UNIFORMS "out vec4 fragColor;\n" TH_FOG_FUNCTION
+    "uniform float uLit;\n"
+    "uniform float uSeeThrough;\n" TH_FOG_UNIFORMS "out vec4 fragColor;\n" TH_FOG_FUNCTION
     "void main() {\n"
     "    vec3 n = normalize(vNormal);\n"
     "    float sun = max(dot(n, uSunDirection), 0.0);\n"
     "    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n"
     "    vec3 lit = vColor.rgb * (ambient + uSunColor * sun);\n"
-    "    fragColor = vec4(Fogged(mix(vColor.rgb, lit, uLit), vWorld), 1.0);\n"
+    "    fragColor = vec4(Fogged(mix(vColor.rgb, lit, uLit), vWorld), mix(1.0, vColor.a, uSeeThrough));\n"
     "}\n";
 
 const char* const kShadowVertex =

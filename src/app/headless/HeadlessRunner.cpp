@@ -45,9 +45,13 @@ void EchoTo(DebugLog& log, std::ostream& err) {
     log.SetEcho([&err](std::string_view line) { err << line << '\n'; });
 }
 
-// Steps the loaded scene until the frame limit or a stop signal; returns the exit code.
-int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedInput>& script,
-              std::ostream& out, std::ostream& err) {
+// Steps the loaded scene until the frame limit or a stop signal; returns the exit code. The
+// limit counts the run's frames; behind a full-screen ad the game holds still as in a window
+// (the engine is not stepped, the bot does not play, and the ad's viewer answers after its
+// length), so the game time played falls short of the run by the time spent watching. Scripts
+// count the frames the engine steps, as in a window.
+int RunFrames(Engine& engine, LocalAdNetwork& ads, const AppOptions& options,
+              std::optional<ScriptedInput>& script, std::ostream& out, std::ostream& err) {
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {
         bot.emplace();
@@ -60,13 +64,17 @@ int RunFrames(Engine& engine, const AppOptions& options, std::optional<ScriptedI
     const std::optional<std::uint64_t> limit = FrameLimit(options);
     std::uint64_t frame = 1;
     for (; (!limit || frame <= *limit) && !stop.Signal(); ++frame) {
-        if (script) {
-            script->Apply(engine, frame);
+        if (ads.ShowOnScreen()) {
+            ads.Hold(options.step);
+        } else {
+            if (script) {
+                script->Apply(engine, engine.Time().FrameCount() + 1);
+            }
+            if (bot) {
+                bot->Play(engine);
+            }
+            engine.Step(options.step);
         }
-        if (bot) {
-            bot->Play(engine);
-        }
-        engine.Step(options.step);
         if (options.dumpState && dumps.IsDue(static_cast<double>(frame) * options.step)) {
             WriteStateLine(engine, out);
         }
@@ -150,7 +158,7 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
         err << "timberhold: " << error << '\n';
         return 1;
     }
-    return RunFrames(engine, options, script, out, err);
+    return RunFrames(engine, ads, options, script, out, err);
 }
 
 }  // namespace th

@@ -58,6 +58,7 @@ void Building::OnRemove() {
 // get their real hit points now, having armed at load while the fort was still at level 0.
 void Building::OnFirstFrame() {
     _currentLevel = _startLevel;
+    NoteTakerRising();  // from the plot it was since creation, when it starts built
     SetCurrentLevelModel();
     if (_hp) {
         _hp->SetUp(_maxHp, _regenHpSize, _regenHpFrequency);
@@ -158,6 +159,7 @@ void Building::LevelUp(bool isWoodSpend) {
         GameController::instance->SpendWood(_levelUpWoodCount);
     }
     _currentLevel += 1;
+    NoteTakerRising();  // a plot built at last
     SetCurrentLevelModel();
     _levelUpWoodCount = PriceOfNextLevel();
     if (AdsModule::instance && AdsModule::instance->IsInterstitialReady()) {
@@ -237,6 +239,7 @@ void Building::Renovate() {
         _destroyFX->Stop();
     }
     _isDestroy = false;
+    NoteTakerRising();
     _levelUpWoodCount = PriceOfNextLevel();
     if (_hp) {
         _hp->Resurrect();

@@ -37,6 +37,8 @@ public:
     // For the state dump: the health component's current hit points.
     float GetCurrentHpCount() const;
     bool IsDestroy() const { return _isDestroy; }
+    // Its upgrade popup, when the scene gave it one.
+    Ref<Popup> GetPopup() const { return _popup; }
 
     void TakeDamage(float damage) override;
     bool IsEnemy() const override { return false; }

@@ -6,10 +6,14 @@
 
 namespace th {
 
-// A gate's leaf. Its open state is the animator's "IsOpen" bool itself, which the renderer
-// swings the leaf by. In auto-open mode it opens when the hero walks into its trigger volume
-// and closes when he leaves; soldiers and raiders never open it. A hero already inside when
-// auto-open comes back on must leave and come back.
+// A gate's leaf. Its open state is the animator's "IsOpen" bool itself, which the leaf's
+// transition swings it by. In auto-open mode it opens when the hero walks into its trigger
+// volume and closes when he leaves; soldiers and raiders never open it. A hero already inside
+// when auto-open comes back on must leave and come back.
+//
+// The trigger volume belongs on the gate's fixed frame, beside this component, and the animator
+// on the part that swings: a volume that swung with the leaf would leave a hero on its edge and
+// come back to him, shaking the leaf open and shut every frame.
 class GateOpenCloseController final : public Component {
 public:
     bool IsOpen() const;

@@ -1,5 +1,6 @@
 #include "game/combat/HP.h"
 
+#include "game/combat/IDamageTaker.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/World.h"
@@ -20,7 +21,7 @@ void HP::SetCurrentHp(float value) {
         Death();
         return;
     }
-    _isDeath = false;
+    Rise();
     _currentHp = value;
 }
 
@@ -43,8 +44,16 @@ void HP::SpendHp(float value) {
 }
 
 void HP::Resurrect() {
-    _isDeath = false;
+    Rise();
     _currentHp = _maxHp;
+}
+
+// The character whose hit points these are counts as living again.
+void HP::Rise() {
+    if (_isDeath) {
+        _isDeath = false;
+        NoteTakerRising();
+    }
 }
 
 void HP::OnFrame() {

@@ -33,6 +33,7 @@ public:
 private:
     void Regen();
     void Death();
+    void Rise();
 
     float _maxHp = 0;
     float _currentHp = 0;

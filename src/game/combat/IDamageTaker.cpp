@@ -1,9 +1,23 @@
 #include "game/combat/IDamageTaker.h"
 
+#include <atomic>
+
 #include "platform/core/Component.h"
 #include "platform/physics/Collider.h"
 
 namespace th {
+
+namespace {
+std::atomic<std::uint64_t> risings{0};
+}  // namespace
+
+void NoteTakerRising() {
+    risings.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t TakerRisings() {
+    return risings.load(std::memory_order_relaxed);
+}
 
 Ref<IDamageTaker> DamageTakerOn(SceneObject& object) {
     IDamageTaker* taker = object.GetComponent<IDamageTaker>();

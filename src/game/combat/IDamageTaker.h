@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/ColliderOwner.h"
@@ -28,7 +30,8 @@ public:
     virtual void TakeDamage(float damage) = 0;
     // True on the raiders' side (trees answer true as well), false on the defenders' side.
     virtual bool IsEnemy() const = 0;
-    // True while the taker must not be chosen as a target.
+    // True while the taker must not be chosen as a target. A taker whose answer turns from true
+    // to false calls NoteTakerRising.
     virtual bool IsDeath() const = 0;
     virtual Vec3 GetPosition() const = 0;
 
@@ -40,6 +43,13 @@ public:
 inline bool IsStrikeable(const IDamageTaker& taker, bool attackerIsEnemy) {
     return taker.IsEnemy() != attackerIsEnemy && !taker.IsDeath();
 }
+
+// Counts the takers that came back from the dead (a soldier resurrected, a building rebuilt, a
+// tree regrown), so that the target lists know when a dead entry may be living again. The count
+// is kept for the whole program rather than per world: a rising in another world only costs a
+// list one walk from the top.
+void NoteTakerRising();
+std::uint64_t TakerRisings();
 
 // The taker on the object itself (not its children), as a handle that reads empty once the
 // object is removed; empty when the object has none.

@@ -2,13 +2,24 @@
 
 namespace th {
 
-Ref<IDamageTaker> FirstLiving(const TargetList& targets) {
-    for (const Ref<IDamageTaker>& target : targets) {
-        if (const IDamageTaker* taker = target.Get(); taker && !taker->IsDeath()) {
-            return target;
-        }
+namespace {
+
+bool IsLiving(const Ref<IDamageTaker>& target) {
+    const IDamageTaker* taker = target.Get();
+    return taker && !taker->IsDeath();
+}
+
+}  // namespace
+
+Ref<IDamageTaker> TargetList::FirstLiving() const {
+    if (_risingsSeen != TakerRisings()) {
+        _risingsSeen = TakerRisings();
+        _firstLiving = 0;
     }
-    return nullptr;
+    while (_firstLiving < _entries.size() && !IsLiving(_entries[_firstLiving])) {
+        ++_firstLiving;
+    }
+    return _firstLiving < _entries.size() ? _entries[_firstLiving] : nullptr;
 }
 
 }  // namespace th

@@ -205,7 +205,9 @@ void GameController::BuildTargetLists(const Ref<Building>& gate) {
         enemyTargets->push_back(gate);
     }
     if (_allyes) {
-        enemyTargets->insert(enemyTargets->end(), _allyes->begin(), _allyes->end());
+        for (const Ref<AllyController>& ally : *_allyes) {
+            enemyTargets->push_back(ally);
+        }
     }
     for (const Ref<Building>& building :
          {_barrack ? _barrack->GetBuilding() : nullptr, _fort ? _fort->GetBuilding() : nullptr,
@@ -221,7 +223,9 @@ void GameController::BuildTargetLists(const Ref<Building>& gate) {
 
     auto allyTargets = std::make_shared<TargetList>();
     if (_enemys) {
-        allyTargets->insert(allyTargets->end(), _enemys->begin(), _enemys->end());
+        for (const Ref<EnemyController>& raider : *_enemys) {
+            allyTargets->push_back(raider);
+        }
     }
     _allyTargets = std::move(allyTargets);
 }

@@ -49,6 +49,11 @@ public:
     int GetLevelMoney() const { return _levelMoney; }
     int GetWoodCount() const { return _woodCount; }
     float GetLevelNumber() const { return static_cast<float>(_levelNumber); }
+    // The parts of the play-through the scene gave the controller.
+    Ref<Barrack> GetBarrack() const { return _barrack; }
+    Ref<Fort> GetFort() const { return _fort; }
+    Ref<Shop> GetShop() const { return _shop; }
+    Ref<PlayerController> GetPlayer() const { return _player; }
     // What the current wave's raiders and soldiers were given to attack; null before a wave.
     SharedTargetList GetEnemyTargets() const { return _enemyTargets; }
     SharedTargetList GetAllyTargets() const { return _allyTargets; }

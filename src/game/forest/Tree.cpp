@@ -77,6 +77,7 @@ Vec3 Tree::GetPosition() const {
 
 void Tree::SpawnTree() {
     _isDestroy = false;
+    NoteTakerRising();
     if (_collider) {
         _collider->SetEnabled(true);
     }

@@ -27,6 +27,7 @@ void BuildingUpgradePopup::OnCreate() {
     if (_adsLevelUpButton) {
         _adsLevelUpButton->AddClickListener(*this, [this] { BuildingAdsLevelUp(); });
     }
+    SetLevelUpButtonStatus();
 }
 
 void BuildingUpgradePopup::OnEnable() {
@@ -39,7 +40,6 @@ void BuildingUpgradePopup::OnFrame() {
         RefreshValues();
         ViewCurrentValues();
     }
-    SetLevelUpButtonStatus();
 }
 
 void BuildingUpgradePopup::RefreshValues() {
@@ -65,19 +65,27 @@ bool BuildingUpgradePopup::IsLevelChange() const {
     return _building && _building->GetLevel() != _levelNumber;
 }
 
+// Once, at creation: the buttons ask whenever they are looked at or pressed.
 void BuildingUpgradePopup::SetLevelUpButtonStatus() {
     if (_levelUpButton) {
-        _levelUpButton->SetInteractable(GameController::instance &&
-                                        GameController::instance->GetWoodCount() >= _levelUpCost);
+        _levelUpButton->SetInteractableWhile(*this, [this] { return CanPayLevelUp(); });
     }
     if (_adsLevelUpButton) {
-        _adsLevelUpButton->SetInteractable(AdsModule::instance && AdsModule::instance->IsRewardReady());
+        _adsLevelUpButton->SetInteractableWhile(
+            *this, [] { return AdsModule::instance && AdsModule::instance->IsRewardReady(); });
     }
 }
 
-// The button is interactable only while the wood covers the price, so it is not tested again.
+// The building's own price as it stands now, not the label's: a press just after another, before
+// the label follows, must not buy the next level at the old price. A standing building holds no
+// deposited wood, so what is missing is the whole price its level-up takes.
+bool BuildingUpgradePopup::CanPayLevelUp() const {
+    return _building && GameController::instance &&
+           GameController::instance->GetWoodCount() >= _building->GetLevelUpWoodCount();
+}
+
 void BuildingUpgradePopup::BuildingLevelUp() {
-    if (_building) {
+    if (CanPayLevelUp()) {
         _building->LevelUp(true);
     }
 }

@@ -15,7 +15,9 @@ class Text;
 // What the barrack and fort popups share, on the object of their Popup: the building's level,
 // the wood its next level costs and what it gives, read afresh at every opening and then only
 // when the level changes; an upgrade for wood, interactable while the wood covers the price, and
-// one for a watched rewarded ad, interactable while an ad is ready.
+// one for a watched rewarded ad, interactable while an ad is ready. Both buttons ask at every
+// look, so they are right from the frame the popup opens in; the upgrade asks the price again
+// when pressed and never takes more wood than there is.
 //
 // The ad upgrade polls the ad's end once a frame and raises the level only when the ad was
 // watched. It runs on when the popup closes before the ad ends: a player who watched the ad
@@ -42,6 +44,7 @@ private:
     void ViewCurrentValues();
     bool IsLevelChange() const;
     void SetLevelUpButtonStatus();
+    bool CanPayLevelUp() const;
     void BuildingLevelUp();
     void BuildingAdsLevelUp();
 

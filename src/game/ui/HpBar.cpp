@@ -1,5 +1,6 @@
 #include "game/ui/HpBar.h"
 
+#include "game/base/Building.h"
 #include "game/combat/HP.h"
 #include "game/flow/GameController.h"
 #include "platform/core/Fields.h"
@@ -15,7 +16,9 @@ void HpBar::OnFirstFrame() {
 
 void HpBar::OnFrame() {
     const bool fight = GameController::instance && GameController::instance->IsFight();
-    if (_hp && fight && _hp->GetMaxHp() > 0 && !_hp->IsDeath()) {
+    // A building counts as dead while unbuilt or destroyed.
+    const bool stands = !_building || !_building->IsDeath();
+    if (_hp && fight && _hp->GetMaxHp() > 0 && !_hp->IsDeath() && stands) {
         View();
     } else {
         Hide();
@@ -42,6 +45,7 @@ void HpBar::Describe(Fields& f) {
     f("_canvas", _canvas);
     f("_hp", _hp);
     f("_slider", _slider);
+    f("_building", _building);
 }
 
 }  // namespace th

@@ -22,7 +22,8 @@ void PlayerDiePopup::OnCreate() {
 void PlayerDiePopup::SetResurrectButtonStatus() {
     ResurrectionPopup::SetResurrectButtonStatus();
     if (_adsResurrectButton) {
-        _adsResurrectButton->SetInteractable(AdsModule::instance && AdsModule::instance->IsRewardReady());
+        _adsResurrectButton->SetInteractableWhile(
+            *this, [] { return AdsModule::instance && AdsModule::instance->IsRewardReady(); });
     }
 }
 

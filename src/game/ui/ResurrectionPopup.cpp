@@ -18,10 +18,10 @@ void ResurrectionPopup::OnCreate() {
         const std::string& label = _resurrectButton->Label();
         _resurrectButton->SetLabel(label.empty() ? price : label + " " + price);
     }
+    SetResurrectButtonStatus();
 }
 
 void ResurrectionPopup::OnFrame() {
-    SetResurrectButtonStatus();
     if (_popup && _popup->IsOpen()) {
         Time().SetScale(0);
     }
@@ -29,16 +29,20 @@ void ResurrectionPopup::OnFrame() {
 
 void ResurrectionPopup::SetResurrectButtonStatus() {
     if (_resurrectButton) {
-        _resurrectButton->SetInteractable(GameController::instance &&
-                                          GameController::instance->GetTotalMoney() >= _resurrectCost);
+        _resurrectButton->SetInteractableWhile(*this, [this] { return CanPay(); });
     }
+}
+
+bool ResurrectionPopup::CanPay() const {
+    return GameController::instance && GameController::instance->GetTotalMoney() >= _resurrectCost;
 }
 
 // The price comes off the gold (this play-through's and the stored) before anyone comes back.
 void ResurrectionPopup::Resurrect() {
-    if (GameController::instance) {
-        GameController::instance->AddMoney(-_resurrectCost);
+    if (!CanPay()) {
+        return;
     }
+    GameController::instance->AddMoney(-_resurrectCost);
     ResurrectFallen();
     ClosePopup();
 }

@@ -11,7 +11,8 @@ class Popup;
 // What the two defeat popups share, on the object of their Popup: while open they hold the time
 // scale at 0 every frame, so the world stands still, and they offer a resurrection for gold. Its
 // button names the price (after the scene's label: "Revive" shows as "Revive 50"), can be
-// pressed while the stored gold covers it, and pressing it pays the price, brings back whom the
+// pressed while the stored gold covers it (asked at every look, so from the frame the popup
+// opens in), and pressing it, if the gold still covers the price, pays it, brings back whom the
 // popup is for and closes the popup, time running again.
 class ResurrectionPopup : public Component {
 public:
@@ -22,10 +23,12 @@ public:
 protected:
     // Who comes back: the hero, or every soldier of the wave.
     virtual void ResurrectFallen() = 0;
+    // Once, at creation: the buttons ask whenever they are looked at or pressed.
     virtual void SetResurrectButtonStatus();
     void ClosePopup();
 
 private:
+    bool CanPay() const;
     void Resurrect();
 
     int _resurrectCost = 0;

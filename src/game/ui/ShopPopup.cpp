@@ -27,35 +27,37 @@ void ShopPopup::OnCreate() {
     if (_buyWoodButton) {
         _buyWoodButton->AddClickListener(*this, [this] { BuyWood(); });
     }
-}
-
-void ShopPopup::OnFrame() {
     SetButtonsStatus();
 }
 
 void ShopPopup::SetButtonsStatus() {
-    const GameController* controller = GameController::instance;
     if (_buyGoldButton) {
-        _buyGoldButton->SetInteractable(controller && controller->GetWoodCount() >= _goldCost);
+        _buyGoldButton->SetInteractableWhile(*this, [this] { return CanBuyGold(); });
     }
     if (_buyWoodButton) {
-        _buyWoodButton->SetInteractable(controller && controller->GetTotalMoney() >= _woodCost);
+        _buyWoodButton->SetInteractableWhile(*this, [this] { return CanBuyWood(); });
     }
 }
 
+bool ShopPopup::CanBuyGold() const {
+    return GameController::instance && GameController::instance->GetWoodCount() >= _goldCost;
+}
+
+bool ShopPopup::CanBuyWood() const {
+    return GameController::instance && GameController::instance->GetTotalMoney() >= _woodCost;
+}
+
 void ShopPopup::BuyGold() {
-    GameController* controller = GameController::instance;
-    if (controller && controller->GetWoodCount() >= _goldCost) {
-        controller->AddMoney(1);
-        controller->SpendWood(kWoodForGold);
+    if (CanBuyGold()) {
+        GameController::instance->AddMoney(1);
+        GameController::instance->SpendWood(kWoodForGold);
     }
 }
 
 void ShopPopup::BuyWood() {
-    GameController* controller = GameController::instance;
-    if (controller && controller->GetTotalMoney() >= _woodCost) {
-        controller->AddMoney(-1);
-        controller->AddWood(kWoodBought);
+    if (CanBuyWood()) {
+        GameController::instance->AddMoney(-1);
+        GameController::instance->AddWood(kWoodBought);
     }
 }
 

@@ -9,16 +9,20 @@ class Button;
 class Popup;
 
 // The shop's trade popup, on the object of its Popup: one gold coin for 10 wood (for a player
-// who holds at least 100), and 70 wood for one gold coin. Each trade tests the amount again
-// when pressed; gold spent here comes off the play-through's earnings as well as the store.
+// who holds at least 100), and 70 wood for one gold coin. The buttons ask at every look
+// whether their trade can be paid, so they are right from the frame the popup opens in, and
+// each trade tests the amount again when pressed; gold spent here comes off the play-through's
+// earnings as well as the store.
 class ShopPopup final : public Component {
 public:
     void Describe(Fields& f) override;
     void OnCreate() override;
-    void OnFrame() override;
 
 private:
+    // Once, at creation: the buttons ask whenever they are looked at or pressed.
     void SetButtonsStatus();
+    bool CanBuyGold() const;
+    bool CanBuyWood() const;
     void BuyGold();
     void BuyWood();
 

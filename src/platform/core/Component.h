@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
@@ -87,9 +89,28 @@ public:
 private:
     friend class Engine;  // runs the frame steps
     friend class SceneObject;
+    template <class T>
+    friend std::unique_ptr<T> KnowFrameStep(std::unique_ptr<T> component);
     SceneObject* _object = nullptr;
     bool _hadFirstFrame = false;
+    // Most components (meshes, colliders, widgets) have no per-frame work; the engine calls
+    // OnFrame only on those whose type overrides it. Unknown (true) for one made without
+    // KnowFrameStep: it is then called every frame for nothing, which is slower but still right.
+    bool _hasFrameStep = true;
 };
+
+// Whether components of type T have per-frame work: T, or a class between it and Component,
+// overrides OnFrame.
+template <class T>
+constexpr bool kHasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+
+// Tells a newly made component of type T whether it has per-frame work; every maker of
+// components (AddComponent, the component registry) passes them through it.
+template <class T>
+std::unique_ptr<T> KnowFrameStep(std::unique_ptr<T> component) {
+    component->_hasFrameStep = kHasFrameStep<T>;
+    return component;
+}
 
 }  // namespace th
 

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/Component.h"
+
 namespace th {
 
 class Component;
@@ -17,13 +19,14 @@ class ComponentRegistry {
 public:
     template <class T>
     void Register(std::string name) {
-        Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        Add(std::move(name), typeid(T),
+            [] { return std::unique_ptr<Component>(KnowFrameStep(std::make_unique<T>())); });
     }
     // With a maker of its own, for a type whose components are given something of the run.
     template <class T>
     void Register(std::string name, std::function<std::unique_ptr<T>()> make) {
         Add(std::move(name), typeid(T),
-            [make = std::move(make)] { return std::unique_ptr<Component>(make()); });
+            [make = std::move(make)] { return std::unique_ptr<Component>(KnowFrameStep(make())); });
     }
 
     std::unique_ptr<Component> Create(std::string_view name) const;

@@ -28,6 +28,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     return attached;
 }
 
+void SceneObject::ReserveComponents(std::size_t count) {
+    _components.reserve(count);
+}
+
 void SceneObject::RefreshHierarchyActivity() {
     const th::Transform* parent = _transform.Parent();
     bool now = _activeSelf && (!parent || parent->Object().IsActiveInHierarchy());

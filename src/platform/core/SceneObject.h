@@ -11,6 +11,8 @@ namespace th {
 
 class Component;
 class World;
+template <class T>
+std::unique_ptr<T> KnowFrameStep(std::unique_ptr<T> component);  // Component.h
 
 // Where an object is in its life. Prototypes are the stored templates: never updated, only
 // copied. Objects being built by the scene loader or a template copy get their creation steps
@@ -64,12 +66,14 @@ public:
     // step if the object is active); its first frame comes on the next frame.
     template <class T>
     T& AddComponent() {
-        auto owned = std::make_unique<T>();
+        auto owned = th::KnowFrameStep(std::make_unique<T>());
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
     }
     Component& Attach(std::unique_ptr<Component> component);
+    // Room for `count` components, for a builder that knows how many it will attach.
+    void ReserveComponents(std::size_t count);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/SequenceFrames.h"
+
 namespace th {
 
 // What a suspended sequence waits for.
@@ -21,6 +23,11 @@ struct WaitState {
 class Sequence {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return TakeSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            GiveBackSequenceFrame(frame, size);
+        }
+
         WaitState wait;
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -52,6 +52,8 @@ public:
     // subtree is refused (returns false).
     bool SetParent(Transform* parent, bool keepWorldPose = true);
     bool IsAncestorOf(const Transform& other) const;
+    // Room for `count` children, for a builder that knows how many it will put under it.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
 
 private:
     friend class Engine;

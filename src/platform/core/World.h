@@ -20,6 +20,7 @@ class InputState;
 class NavigationWorld;
 class ObjectRegistry;
 class PhysicsWorld;
+struct PlayReport;
 class PreferencesStore;
 class RandomSource;
 class Report;
@@ -76,6 +77,10 @@ public:
     // The game's part of the state dump: `reporter` adds its keys to the report's object.
     virtual void SetStateReporter(std::function<void(Report&)> reporter) = 0;
     virtual void ReportState(Report& out) = 0;
+    // The game's typed report of the play-through, for a player from outside (see PlayReport):
+    // `reporter` fills it, cleared first.
+    virtual void SetPlayReporter(std::function<void(PlayReport&)> reporter) = 0;
+    virtual void ReportPlay(PlayReport& out) = 0;
 
     // For the scene loader and template copies: objects made with `stage` Building or Prototype
     // get no frame steps until BringToLife; Discard throws a failed build away untouched.

@@ -35,6 +35,8 @@ std::string_view AdErrorName(AdError error) {
             return "display failed";
         case AdError::SwitchedOff:
             return "switched off";
+        case AdError::TimedOut:
+            return "timed out";
     }
     return "unknown";
 }

@@ -27,6 +27,7 @@ enum class AdError : std::int32_t {
     AlreadyShowing = 5,  // another full-screen ad is on screen
     DisplayFailed = 6,   // a loaded ad that could not be displayed
     SwitchedOff = 7,     // the run has no usable ad deployment
+    TimedOut = 8,        // a show that got no answer within its length and half a minute more
 };
 
 // The one place a banner is put: the interface keeps its controls above it.

@@ -12,6 +12,8 @@ namespace {
 
 // The network draws its chances from a stream of its own, so ads never shift the game's.
 constexpr std::uint64_t kChanceStream = 0x6164'6e65'7477'6f72;
+// How long past its length a show may go without a word before it counts as failed to display.
+constexpr double kShowPatience = 30;
 
 const AdReward kHouseReward{"reward", 1};
 
@@ -137,14 +139,29 @@ void LocalAdNetwork::ShowAd(AdFormat format, const std::string& adUnitId) {
                 .error = AdError::DisplayFailed});
         return;
     }
-    if (_settings.watch == AdWatch::Never) {
-        return;
-    }
     _show = Show{format, adUnitId, ++_shows};
+    After(Length(format) + kShowPatience, [this, number = _shows] { TimeOut(number); });
+    if (_settings.watch == AdWatch::Never) {
+        return;  // on screen, and never a word about it
+    }
+    _show->answered = true;
     Notify({.event = AdEvent::Displayed, .format = format, .adUnitId = adUnitId});
     if (_settings.watch != AdWatch::Player) {
         After(Length(format), [this] { AnswerByPolicy(); });
     }
+}
+
+// A show that never said it was displayed ends as a display failure; the next load may be asked
+// for at once, as after any failure.
+void LocalAdNetwork::TimeOut(std::uint64_t show) {
+    if (!_show || _show->number != show || _show->answered) {
+        return;
+    }
+    Notify({.event = AdEvent::DisplayFailed,
+            .format = _show->format,
+            .adUnitId = _show->adUnitId,
+            .error = AdError::TimedOut});
+    _show.reset();
 }
 
 float LocalAdNetwork::Length(AdFormat format) const {
@@ -194,7 +211,7 @@ bool LocalAdNetwork::Chance(float rate) {
 }
 
 double LocalAdNetwork::Now() const {
-    return AttachedWorld() ? AttachedWorld()->Time().UnscaledTime() : 0.0;
+    return (AttachedWorld() ? AttachedWorld()->Time().UnscaledTime() : 0.0) + FrameClock::Seconds(_heldTicks);
 }
 
 void LocalAdNetwork::After(double seconds, std::function<void()> answer) {
@@ -204,6 +221,15 @@ void LocalAdNetwork::After(double seconds, std::function<void()> answer) {
 // Answers come due by the frame's own unscaled time, so a load asked for in a frame is answered
 // in the first frame at least the latency later, never within the frame it was asked in.
 void LocalAdNetwork::BeginFrame() {
+    AnswerDue();
+}
+
+void LocalAdNetwork::Hold(double seconds) {
+    _heldTicks += FrameClock::TicksOf(seconds);
+    AnswerDue();
+}
+
+void LocalAdNetwork::AnswerDue() {
     const double now = Now();
     std::vector<std::function<void()>> due;
     while (!_due.empty() && _due.begin()->first <= now) {

@@ -26,6 +26,12 @@ struct HouseAdSetup {
 // fails to display by the display-fail rate, else stays on screen until its viewer answers it
 // (AdWatch). The chances are seeded, so runs with one seed meet the same fills and failures.
 //
+// Its time is run time: the engine's unscaled time, and the time the front end holds the game
+// still behind a full-screen ad (Hold), so a headless run and a window meet the same schedule.
+// A show that has not been answered at all within its length plus 30 s counts as failed to
+// display (AdError::TimedOut) and leaves the screen: whatever waits for it, the game held behind
+// it included, goes on.
+//
 // Without a setup (the deployment or the settings could not be used) ads are switched off:
 // every load fails, nothing is ever ready, every show fails to display and no banner appears,
 // so whatever offers an ad simply stays off.
@@ -45,6 +51,11 @@ public:
     void ShowAd(AdFormat format, const std::string& adUnitId) override;
     void BeginFrame() override;
 
+    // The front end held the game still behind the full-screen ad on screen for `seconds` of
+    // run time, without stepping the engine: the network's time runs on, and what comes due
+    // meanwhile is answered now and reaches the game in its next frame.
+    void Hold(double seconds);
+
     // Seconds a full-screen ad of the format lasts: an interstitial can be closed after them, a
     // rewarded ad earns its reward at their end.
     float Length(AdFormat format) const;
@@ -63,7 +74,8 @@ public:
     struct Show {
         AdFormat format;
         std::string adUnitId;
-        std::uint64_t number;  // shows displayed so far, this one included
+        std::uint64_t number;   // shows put on screen so far, this one included
+        bool answered = false;  // displayed, and told so
         bool clicked = false;
         bool rewarded = false;
     };
@@ -81,7 +93,9 @@ private:
     bool Chance(float rate);
     double Now() const;
     void After(double seconds, std::function<void()> answer);
+    void AnswerDue();
     void AnswerByPolicy();
+    void TimeOut(std::uint64_t show);
 
     bool _switchedOff;
     AdDeployment _deployment;
@@ -94,6 +108,7 @@ private:
     BannerState _banner;
     std::optional<Show> _show;
     std::uint64_t _shows = 0;
+    std::int64_t _heldTicks = 0;  // run time behind full-screen ads, the engine standing still
     // Answers by the unscaled time they are due; equal times keep the order they were asked in.
     std::multimap<double, std::function<void()>> _due;
 };

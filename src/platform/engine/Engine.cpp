@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "platform/core/Component.h"
+#include "platform/core/PlayReport.h"
 #include "platform/core/Report.h"
+#include "platform/core/ThreadCpuTime.h"
 #include "platform/device/AdSdk.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/engine/PlatformComponents.h"
@@ -132,6 +134,15 @@ void Engine::ReloadIfRequested() {
 // ---- The frame ----
 
 void Engine::Step(float unscaledDelta) {
+    double mark = _profiling ? ThreadCpuSeconds() : 0;
+    // Sets `part` to the time since the last mark.
+    auto lap = [&](double& part) {
+        if (_profiling) {
+            const double now = ThreadCpuSeconds();
+            part = now - mark;
+            mark = now;
+        }
+    };
     _inFrame = true;
     // Components created from here on, notifications included, get their first frame next frame.
     const std::size_t firstFramesDue = _awaitingFirstFrame.size();
@@ -147,10 +158,14 @@ void Engine::Step(float unscaledDelta) {
     RunFirstFrames(firstFramesDue);
     RunFrameSteps();
     _sequences.Resume(_clock.FrameCount(), _clock.Delta(), _clock.UnscaledDelta());
+    lap(_lastFrame.game);
     _navigation->Step(_clock.Delta());
+    lap(_lastFrame.navigation);
     _physics->Step(_clock.Delta());
+    lap(_lastFrame.physics);
     _inFrame = false;
     EndFrame();
+    lap(_lastFrame.endOfFrame);
 }
 
 // Inactive components wait on; so do those created after the first `count` of the list.
@@ -167,9 +182,9 @@ void Engine::RunFirstFrames(std::size_t count) {
 }
 
 void Engine::RunFrameSteps() {
-    const std::size_t count = _components.size();
+    const std::size_t count = _frameSteppers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _frameSteppers[i];
         if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
             component->OnFrame();
         }
@@ -188,6 +203,13 @@ void Engine::PostNotification(std::function<void()> notification) {
 void Engine::ReportState(Report& out) {
     if (_reporter) {
         _reporter(out);
+    }
+}
+
+void Engine::ReportPlay(PlayReport& out) {
+    out.Clear();
+    if (_playReporter) {
+        _playReporter(out);
     }
 }
 
@@ -221,8 +243,7 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
         object->_stage = ObjectStage::Live;
         builtWith.push_back(object->_components.size());
         for (auto& component : object->_components) {
-            _components.push_back(component.get());
-            _awaitingFirstFrame.push_back(component.get());
+            Adopt(*component);
         }
     }
     // Every creation step of the batch runs before any enable step.
@@ -241,9 +262,16 @@ void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
     }
 }
 
-void Engine::ComponentAttached(SceneObject& object, Component& component) {
+void Engine::Adopt(Component& component) {
     _components.push_back(&component);
+    if (component._hasFrameStep) {
+        _frameSteppers.push_back(&component);
+    }
     _awaitingFirstFrame.push_back(&component);
+}
+
+void Engine::ComponentAttached(SceneObject& object, Component& component) {
+    Adopt(component);
     component.OnCreate();
     if (object.IsActiveInHierarchy()) {
         component.OnEnable();
@@ -386,6 +414,7 @@ void Engine::RemovePending() {
         _sequences.EndOrphans(_registry);
         auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
         std::erase_if(_components, isDoomed);
+        std::erase_if(_frameSteppers, isDoomed);
         std::erase_if(_awaitingFirstFrame, isDoomed);
         std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });
         for (SceneObject* object : doomed) {

@@ -40,6 +40,14 @@ struct DeviceServices {
     AdSdk* ads = nullptr;
 };
 
+// Where one frame's time went, in seconds of the frame thread's CPU time.
+struct FrameProfile {
+    double game = 0;        // steps 1 to 5: input, notifications, first frames, frame steps, sequences
+    double navigation = 0;  // step 6
+    double physics = 0;     // step 7
+    double endOfFrame = 0;  // step 8
+};
+
 // One running game world: its objects, frame loop, time, sequences, physics and navigation.
 // The assembly of the engine's parts; objects and components see it as their World.
 class Engine final : public World {
@@ -63,6 +71,10 @@ public:
 
     // One frame, `unscaledDelta` seconds long: the frame contract, steps 1 to 8.
     void Step(float unscaledDelta);
+    // While on, each frame's profile is kept (for benchmarks and tools; reading the CPU clock
+    // between the steps costs about a microsecond a frame, so it is off unless asked for).
+    void SetProfiling(bool on) { _profiling = on; }
+    const FrameProfile& LastFrameProfile() const { return _lastFrame; }
 
     // Objects.
     SceneObject& CreateObject(std::string name, th::Transform* parent = nullptr) override;
@@ -101,6 +113,10 @@ public:
 
     void SetStateReporter(std::function<void(Report&)> reporter) override { _reporter = std::move(reporter); }
     void ReportState(Report& out) override;
+    void SetPlayReporter(std::function<void(PlayReport&)> reporter) override {
+        _playReporter = std::move(reporter);
+    }
+    void ReportPlay(PlayReport& out) override;
 
     SceneObject& NewObject(std::string name, th::Transform* parent, ObjectStage stage) override;
     void BringToLife(const std::vector<SceneObject*>& objectsInOrder) override;
@@ -124,6 +140,8 @@ private:
     void ReloadIfRequested();
     bool RefuseLoadDuringFrame(std::string& error) const;
     bool Adopt(struct LoadedScene& scene);
+    // A component of an object coming to life joins the engine's lists.
+    void Adopt(Component& component);
     SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
 
     DeviceServices _services;
@@ -138,12 +156,14 @@ private:
     ScreenInfo _screen;
     ComponentIndex _index;
     std::function<void(Report&)> _reporter;
+    std::function<void(PlayReport&)> _playReporter;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<NavigationWorld> _navigation;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
     std::vector<SceneObject*> _roots;                    // live and building roots, in order
     std::vector<Component*> _components;                 // live components, creation order
+    std::vector<Component*> _frameSteppers;              // those with per-frame work, creation order
     std::vector<Component*> _awaitingFirstFrame;         // creation order
     std::vector<std::pair<std::string, SceneObject*>> _templates;
     std::vector<SceneObject*> _pendingRemoval;
@@ -152,6 +172,8 @@ private:
     std::string _activeSceneText;  // set when the active scene came from text
     std::string _requestedScene;
     bool _inFrame = false;  // between the start of a frame and its end-of-frame work
+    bool _profiling = false;
+    FrameProfile _lastFrame;
 };
 
 }  // namespace th

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 
 #include "platform/core/DebugLog.h"
@@ -63,8 +62,11 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // registered while active, built or not
-    std::deque<NavAgent*> plansWaiting;
+    // In the order asked for; a vector rather than a deque, which would take and free a block
+    // of memory as the queue breathes in and out every few frames of a fight.
+    std::vector<NavAgent*> plansWaiting;
     float largestRadius = 0;  // of every agent registered so far
+    float crowdRadius = 0;    // the crowd's, when it was set up
     std::vector<NavObstacle*> obstacles;
     bool obstaclesChanged = false;
     bool warnedCrowdFull = false;
@@ -232,9 +234,9 @@ struct NavigationWorld::Impl {
     // its long paths, and an agent waiting for its turn walks on where it was going. An agent
     // asked for a new point while it waits gets its path to the latest one.
     void PlanWaitingPaths() {
-        for (int planned = 0; planned < kPlansPerUpdate && !plansWaiting.empty();) {
-            NavAgent& agent = *plansWaiting.front();
-            plansWaiting.pop_front();
+        std::size_t taken = 0;
+        for (int planned = 0; planned < kPlansPerUpdate && taken < plansWaiting.size();) {
+            NavAgent& agent = *plansWaiting[taken++];
             agent._planWaiting = false;
             dtPolyRef ref = 0;
             Vec3 onMesh;
@@ -243,6 +245,7 @@ struct NavigationWorld::Impl {
                 ++planned;
             }
         }
+        plansWaiting.erase(plansWaiting.begin(), plansWaiting.begin() + static_cast<std::ptrdiff_t>(taken));
     }
 
     // The mesh changed under the agents: each destination is kept on the mesh afresh from the
@@ -365,8 +368,9 @@ void NavigationWorld::Build() {
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    impl.crowdRadius = impl.CrowdRadius();
     if (!query || !crowd || dtStatusFailed(query->init(&mesh->Mesh(), kQueryNodes)) ||
-        !crowd->init(impl.settings.maxAgents, impl.CrowdRadius(), &mesh->Mesh())) {
+        !crowd->init(impl.settings.maxAgents, impl.crowdRadius, &mesh->Mesh())) {
         impl.world.Log().Warn("navigation mesh not built: the crowd could not be set up");
         return;
     }
@@ -386,6 +390,10 @@ void NavigationWorld::Build() {
 
 bool NavigationWorld::IsBuilt() const {
     return _impl->IsBuilt();
+}
+
+float NavigationWorld::CrowdRadius() const {
+    return _impl->IsBuilt() ? _impl->crowdRadius : 0;
 }
 
 void NavigationWorld::Step(float deltaTime) {

@@ -29,6 +29,9 @@ public:
     // give one warning in the log, and the agents then stand still.
     void Build();
     bool IsBuilt() const;
+    // The agent radius the crowd was set up with (its neighbour grid's cells are three times
+    // it); 0 while there is no mesh.
+    float CrowdRadius() const;
 
     // Frame step 6: obstacles carve, the crowd moves the agents by the frame time.
     void Step(float deltaTime);

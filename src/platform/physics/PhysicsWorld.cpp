@@ -120,6 +120,8 @@ struct PhysicsWorld::Impl {
     mutable std::vector<std::pair<std::uint64_t, Collider*>> found;
     std::vector<std::uint32_t> candidates;
     std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent> enters;       // of the trigger being compared
+    std::vector<TriggerEvent> dispatching;  // the events of the step, as they go out
     // Exits that removals cause, kept until the whole removal batch has let go of its colliders.
     struct RemovalExit {
         Collider* trigger;
@@ -321,38 +323,51 @@ struct PhysicsWorld::Impl {
     }
 
     // A trigger that stood still keeps its overlaps with the layers where nothing changed either
-    // (most pickups lie still on still ground); only the others are searched again.
-    void CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
+    // (most pickups lie still on still ground); only the others are searched again. One that
+    // met nothing there, before or now, keeps them all: false, and `out` is left alone.
+    bool CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
         ColliderSlot& trigger = colliders[index];
         out.clear();
         if (!trigger.live) {
-            return;
+            return true;
         }
-        const LayerMask layers = trigger.movedSinceTriggerPass ? kEveryLayer : changedLayers;
+        const bool moved = trigger.movedSinceTriggerPass;
+        const LayerMask layers = moved ? kEveryLayer : changedLayers;
         trigger.movedSinceTriggerPass = false;
         FindOverlaps(index, layers, out);
+        const auto inSearchedLayers = [&](std::uint32_t other) {
+            return (LayerBit(colliders[other].layer) & layers) != 0;
+        };
+        if (!moved && out.empty() &&
+            std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), inSearchedLayers)) {
+            return false;
+        }
         for (std::uint32_t other : trigger.overlaps) {
-            if ((LayerBit(colliders[other].layer) & layers) == 0) {
+            if (!inSearchedLayers(other)) {
                 out.push_back(other);
             }
         }
         std::sort(out.begin(), out.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return colliders[a].order < colliders[b].order; });
+        return true;
     }
 
     void DiffTrigger(std::uint32_t index) {
-        CollectOverlaps(index, candidates);
+        if (!CollectOverlaps(index, candidates)) {
+            return;
+        }
         ColliderSlot& trigger = colliders[index];
         auto byOrder = [&](std::uint32_t a, std::uint32_t b) {
             return colliders[a].order < colliders[b].order;
         };
         std::vector<std::uint32_t>& before = trigger.overlaps;
         // Both lists are in creation order; walk them together.
+        // Exits of a trigger go before its enters: the enters wait aside until the walk is done.
         std::size_t i = 0;
         std::size_t j = 0;
-        std::size_t firstOfTrigger = events.size();
+        enters.clear();
         auto report = [&](std::uint32_t other, bool enter) {
-            events.push_back({index, other, trigger.order, colliders[other].order, enter});
+            (enter ? enters : events).push_back({index, other, trigger.order, colliders[other].order, enter});
         };
         while (i < before.size() || j < candidates.size()) {
             if (j == candidates.size() || (i < before.size() && byOrder(before[i], candidates[j]))) {
@@ -364,10 +379,9 @@ struct PhysicsWorld::Impl {
                 ++j;
             }
         }
-        // Exits of a trigger go before its enters.
-        std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(firstOfTrigger), events.end(),
-                              [](const TriggerEvent& e) { return !e.enter; });
-        before.swap(candidates);
+        events.insert(events.end(), enters.begin(), enters.end());
+        // Copied, not swapped: each trigger keeps the room its own list has grown to.
+        before.assign(candidates.begin(), candidates.end());
     }
 
     void Dispatch(const TriggerEvent& e) {
@@ -483,11 +497,13 @@ void PhysicsWorld::Step(float deltaTime) {
         impl.DiffTrigger(index);
     }
     impl.changedLayers = 0;
-    std::vector<TriggerEvent> events;
-    events.swap(impl.events);
-    for (const TriggerEvent& e : events) {
+    // The events go out from a list of their own, out of the handlers' way; the two lists take
+    // turns and keep their room.
+    impl.dispatching.swap(impl.events);
+    for (const TriggerEvent& e : impl.dispatching) {
         impl.Dispatch(e);
     }
+    impl.dispatching.clear();
 }
 
 void PhysicsWorld::ReportRemovalExits() {

@@ -7,6 +7,8 @@
 #include "platform/presentation/Outline.h"
 #include "platform/presentation/ParticleEffect.h"
 #include "platform/presentation/PoseTransition.h"
+#include "platform/presentation/Ruin.h"
+#include "platform/presentation/SightLine.h"
 #include "platform/presentation/SkyMaterial.h"
 #include "platform/presentation/Trail.h"
 
@@ -19,6 +21,8 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
     registry.Register<Outline>("Outline");
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<PoseTransition>("PoseTransition");
+    registry.Register<Ruin>("Ruin");
+    registry.Register<SightLine>("SightLine");
     registry.Register<SkyMaterial>("SkyMaterial");
     registry.Register<Trail>("Trail");
 }

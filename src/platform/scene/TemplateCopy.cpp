@@ -1,6 +1,6 @@
 #include "platform/scene/TemplateCopy.h"
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,7 +12,18 @@ namespace th {
 
 namespace {
 
-using ObjectMap = std::unordered_map<const SceneObject*, SceneObject*>;
+// Each source object and its copy, in the order they were copied. A template is a handful of
+// objects, so a search along the list beats a hash map's allocation per object.
+using ObjectMap = std::vector<std::pair<const SceneObject*, SceneObject*>>;
+
+SceneObject* CopyOf(const ObjectMap& map, const SceneObject* source) {
+    for (const auto& [from, to] : map) {
+        if (from == source) {
+            return to;
+        }
+    }
+    return nullptr;
+}
 
 // Where a reference of the source points: an object and, for component references, the
 // component's position on that object.
@@ -39,15 +50,24 @@ void Rebind(RefSlot& slot, const RefPoint& point, const ObjectMap& map) {
     if (!point.object) {
         return;
     }
-    auto it = map.find(point.object);
-    SceneObject* object = it == map.end() ? point.object : it->second;
+    SceneObject* copy = CopyOf(map, point.object);
+    SceneObject* object = copy ? copy : point.object;
     Component* component = point.component >= 0 ? object->Components()[point.component].get() : nullptr;
     slot.Bind(*object, component);
 }
 
-// Records where every setting of a source component lives, in Describe order.
+// Records where every setting of a source component lives, in Describe order. One collector
+// serves every component of a copy, so its lists grow once.
 class Collector final : public Fields {
 public:
+    void Clear() {
+        values.clear();
+        refs.clear();
+        refLists.clear();
+        callTargets.clear();
+        callLists.clear();
+    }
+
     std::vector<const void*> values;
     std::vector<RefPoint> refs;
     std::vector<std::vector<RefPoint>> refLists;
@@ -137,12 +157,14 @@ private:
 
 SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* parent, ObjectMap& map) {
     SceneObject& copy = world.NewObject(source.Name(), parent, ObjectStage::Building);
-    map[&source] = &copy;
+    map.emplace_back(&source, &copy);
     copy.SetActive(source.IsActiveSelf());
     const Transform& from = source.Transform();
     copy.Transform().SetLocalPosition(from.LocalPosition());
     copy.Transform().SetLocalRotation(from.LocalRotation());
     copy.Transform().SetLocalScale(from.LocalScale());
+    copy.ReserveComponents(source.Components().size());
+    copy.Transform().ReserveChildren(from.Children().size());
     for (const auto& component : source.Components()) {
         copy.Attach(world.ComponentTypes().Create(world.ComponentTypes().NameOf(*component)));
     }
@@ -157,10 +179,11 @@ SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* par
 SceneObject& CopyObjectTree(World& world, const SceneObject& source, Transform* parent) {
     ObjectMap map;
     SceneObject& root = CopyObjects(world, source, parent, map);
+    Collector collector;
     for (const auto& [from, to] : map) {
         const auto& sourceComponents = from->Components();
         for (std::size_t i = 0; i < sourceComponents.size(); ++i) {
-            Collector collector;
+            collector.Clear();
             sourceComponents[i]->Describe(collector);
             Applier applier(collector, map);
             to->Components()[i]->Describe(applier);

@@ -6,8 +6,15 @@
 
 namespace th {
 
+bool Button::IsInteractable() const {
+    if (!_interactable) {
+        return false;
+    }
+    return !_condition.holds || (_condition.owner && _condition.holds());
+}
+
 void Button::Click() {
-    if (!_interactable || !IsShown()) {
+    if (!IsInteractable() || !IsShown()) {
         return;
     }
     std::erase_if(_listeners,

@@ -12,8 +12,16 @@ namespace th {
 
 class Button final : public Widget {
 public:
-    bool IsInteractable() const { return _interactable; }
+    // Whether a press would count: the flag, and the condition when one is set.
+    bool IsInteractable() const;
     void SetInteractable(bool interactable) { _interactable = interactable; }
+    // For a button whose action can be paid for only now and then: it is interactable while
+    // `condition` holds too, asked afresh each time, so it is right on every frame, the one its
+    // panel opens in included, and at every press. The condition calls into `owner`: once the
+    // owner's object is removed the button is not interactable.
+    void SetInteractableWhile(const Component& owner, std::function<bool()> condition) {
+        _condition = {&owner, std::move(condition)};
+    }
     void AddClickListener(std::function<void()> listener) {
         _listeners.push_back({nullptr, std::move(listener)});
     }
@@ -47,6 +55,10 @@ private:
         std::function<void()> call;
     };
     std::vector<Listener> _listeners;
+    struct Condition {
+        Ref<const Component> owner;
+        std::function<bool()> holds;  // empty: the flag alone decides
+    } _condition;
 };
 
 }  // namespace th

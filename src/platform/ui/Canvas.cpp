@@ -49,6 +49,7 @@ void Canvas::Describe(Fields& f) {
     f("follow", _follow);
     f("worldOffset", _worldOffset);
     f("worldScale", _worldScale);
+    f.Choice("screenEdge", _screenEdge, {"free", "keepInside", "pointFromEdge"});
 }
 
 bool IsBackdrop(Vec2 size, Vec2 referenceResolution) {
@@ -62,6 +63,9 @@ void Canvas::OnRemove() {
 void Canvas::OnCreate() {
     World().Index().Add(*this);
     _worldSpace = _mode == "world";
+    _edge = _screenEdge == "keepInside"      ? Edge::KeepInside
+            : _screenEdge == "pointFromEdge" ? Edge::PointFromEdge
+                                             : Edge::Free;
     if (!(_referenceResolution.x > 0 && _referenceResolution.y > 0)) {
         Log().Warn("Canvas on " + Object().Name() +
                    ": referenceResolution must be positive; using 1080x1920");

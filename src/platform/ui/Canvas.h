@@ -11,14 +11,26 @@ namespace th {
 // The root of a set of widgets. A screen canvas scales its reference resolution to fit the
 // screen (matching the smaller ratio); a world canvas stands at a scene object's position
 // (plus an offset), facing the camera, `worldScale` scene units per reference pixel.
+//
+// Where a world canvas meets the edge of the screen above the banner is its `screenEdge`:
+//   "free"           drawn where its point projects, cut off by the edge (bars over characters)
+//   "keepInside"     while any of it would be on the screen it is moved in just far enough to
+//                    be whole on it (labels a player must read, never shown cut in half); wholly
+//                    off the screen, it is left there
+//   "pointFromEdge"  drawn only while its point is off the screen or behind the camera: at the
+//                    edge, where the line from the screen's centre towards the point leaves it,
+//                    and turned so that its top faces the point (an arrow to what is out of view)
 class Canvas final : public Component {
 public:
+    enum class Edge { Free, KeepInside, PointFromEdge };
+
     bool IsWorldSpace() const { return _worldSpace; }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
     int SortOrder() const { return _sortOrder; }
     SceneObject* Follow() const { return _follow.Get(); }
     Vec3 WorldOffset() const { return _worldOffset; }
     float WorldScale() const { return _worldScale; }
+    Edge ScreenEdge() const { return _edge; }
     // Screen pixels per reference pixel for a screen canvas on the engine's screen (the part of
     // it above the ad banner).
     float ScaleFactor() const;
@@ -41,6 +53,8 @@ private:
     Ref<SceneObject> _follow;
     Vec3 _worldOffset;
     float _worldScale = 0.01f;
+    std::string _screenEdge = "free";
+    Edge _edge = Edge::Free;
 };
 
 // A screen canvas image as large as the canvas's whole reference resolution is a backdrop (the

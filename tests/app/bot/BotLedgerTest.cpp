@@ -29,7 +29,9 @@ BotSight SightOf(const Look& look) {
     sight.totalMoney = look.gold;
     sight.heroDead = look.dead;
     sight.fight = look.fight;
-    sight.buildings.push_back({"Barrack", look.wave, 0, 0, false, 0, false, {}});
+    SeenBuilding& barrack = sight.buildings.emplace_back();
+    barrack.name = "Barrack";
+    barrack.level = look.wave;
     return sight;
 }
 

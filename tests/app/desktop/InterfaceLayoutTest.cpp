@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,62 @@ TEST(InterfaceLayoutTest, PanelsFadeWhatIsOnThemAndLeaveItOutAtAlphaZero) {
     EXPECT_EQ(NamesInDrawOrder(elements), (std::vector<std::string>{"Outer", "Label"}));
     EXPECT_FLOAT_EQ(ElementOf(elements, "Outer").alpha, 0.5f);
     EXPECT_FLOAT_EQ(ElementOf(elements, "Label").alpha, 0.2f);
+}
+
+// World canvases near the screen's edge, seen by the camera 10 units off: at that depth a unit
+// is about 83 pixels, the screen's half-width about 3.25 units.
+TEST(InterfaceLayoutTest, AWorldCanvasAtTheEdgeIsKeptWholeOrPointsAtWhatIsOutOfView) {
+    const auto canvas = [](const std::string& name, const std::string& edge, Vec3 at) {
+        return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
+               std::to_string(at.y) + ", " + std::to_string(at.z) +
+               R"(], "components": [{"type": "Canvas", "mode": "world", "referenceResolution": [200, 80],
+                  "worldScale": 0.01, "screenEdge": ")" +
+               edge + R"("}], "children": [{"name": ")" + name +
+               R"(Image", "components": [{"type": "Image", "size": [200, 80]}]}]})";
+    };
+    TestEngine t;
+    t.Load(R"({"objects": [)" + canvas("Cut", "free", {3, 0, 0}) + "," +
+           canvas("Whole", "keepInside", {3, 0, 0}) + "," + canvas("Peeking", "keepInside", {3.6f, 0, 0}) +
+           "," + canvas("Away", "keepInside", {5, 0, 0}) + "," +
+           canvas("InView", "pointFromEdge", {1, 0, 0}) + "," + canvas("Right", "pointFromEdge", {8, 1, 0}) +
+           "," + canvas("Behind", "pointFromEdge", {0, -3, -20}) + "]}");
+    t.Step();
+    const CameraView camera = FacingOrigin();
+    const std::vector<UiElement> elements = LayOutInterface(t.engine, camera);
+    const auto rectOf = [&](const std::string& name) { return ElementOf(elements, name + "Image").rect; };
+    const auto centreOf = [&](const std::string& name) {
+        const Rect r = rectOf(name);
+        return Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+    };
+    // Where a turned canvas's top points, from its centre.
+    const auto facing = [&](const std::string& name) {
+        const ScreenTransform& turn = ElementOf(elements, name + "Image").transform;
+        const Vec2 c = centreOf(name);
+        const Vec2 top = turn.Apply({c.x, c.y - 1}), middle = turn.Apply(c);
+        return Vec2{top.x - middle.x, top.y - middle.y};
+    };
+
+    EXPECT_GT(rectOf("Cut").max.x, 540) << "a free canvas is cut off by the edge";
+    EXPECT_FLOAT_EQ(rectOf("Whole").max.x, 540) << "moved in just far enough";
+    EXPECT_FLOAT_EQ(rectOf("Whole").min.y, rectOf("Cut").min.y);
+    EXPECT_FLOAT_EQ(rectOf("Peeking").max.x, 540) << "its point off the screen, part of it on: whole";
+    EXPECT_GT(rectOf("Away").min.x, 540) << "wholly off the screen: left where it is";
+
+    const std::vector<std::string> drawn = NamesInDrawOrder(elements);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "InViewImage"), 0) << "no arrow to what is in view";
+    const Rect right = rectOf("Right");
+    EXPECT_NEAR(right.max.x, 540, 1e-3f) << "at the right edge, whole";
+    float x = 0, y = 0, depth = 0;
+    ASSERT_TRUE(camera.Project({8, 1, 0}, 540, 960, x, y, depth));
+    EXPECT_NEAR((centreOf("Right").y - 480) / (centreOf("Right").x - 270), (y - 480) / (x - 270), 1e-3f)
+        << "on the line from the centre towards the point";
+    const float away = std::hypot(x - 270, y - 480);
+    EXPECT_NEAR(facing("Right").x, (x - 270) / away, 1e-4f) << "its top turned to face the point";
+    EXPECT_NEAR(facing("Right").y, (y - 480) / away, 1e-4f);
+
+    EXPECT_NEAR(rectOf("Behind").max.y, 960, 1e-3f) << "behind and below the camera: the bottom edge";
+    EXPECT_NEAR(centreOf("Behind").x, 270, 1e-3f);
+    EXPECT_NEAR(facing("Behind").y, 1, 1e-4f) << "pointing down";
 }
 
 }  // namespace

@@ -10,17 +10,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/desktop/SceneScreenFixture.h"
+#include "game/base/Building.h"
 #include "game/base/EnemyCave.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/PlayerController.h"
 #include "game/flow/GameController.h"
 #include "game/ui/Popup.h"
-#include "platform/navigation/NavAgent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -29,20 +28,6 @@ namespace th {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-// The first object of that name in the tree under `root`.
-SceneObject& Below(SceneObject& root, const std::string& name) {
-    for (const th::Transform* child : root.Transform().Children()) {
-        if (child->Object().Name() == name) {
-            return child->Object();
-        }
-        try {
-            return Below(child->Object(), name);
-        } catch (const std::runtime_error&) {
-        }
-    }
-    throw std::runtime_error("nothing named " + name + " under " + root.Name());
-}
 
 class InterfaceScreensTest : public SceneScreenFixture {
 protected:
@@ -84,13 +69,6 @@ protected:
         } else {
             EXPECT_LT(face.Chroma(), 70) << button << " " << Shown(face);
         }
-    }
-    // Puts the hero down at a point of the ground, his agent keeping him there.
-    void PutHeroAt(Vec3 at) {
-        NavAgent& agent = *t.Find("Hero").GetComponent<NavAgent>();
-        agent.SetAgentEnabled(false);
-        t.Find("Hero").Transform().SetPosition(at);
-        agent.SetAgentEnabled(true);
     }
     GameController& game() { return *GameController::instance; }
     std::size_t Raindrops() const { return painter->Batch().particles.size(); }
@@ -176,6 +154,116 @@ TEST_F(InterfaceScreensTest, EveryPopupAndTheDisplayAreDrawnReadablyInPortraitAn
     ExpectLook(fallen, "AdReviveButton", false);
     ExpectLook(fallen, "RestartButton", true);
     EXPECT_TRUE(ShowsPanelInLandscape("YouDiePopup", "interface-defeat-landscape"));
+}
+
+// The wood and gold counts stay on one line inside their panel, clear of each other and of the
+// icons, up to six digits, on the default window, a phone's page and in landscape.
+TEST_F(InterfaceScreensTest, CountsOfUpToSixDigitsStayOnOneLineInsideTheirPanel) {
+    Play(1.4f);
+    t.Get<Button>("PlayButton").Click();
+    Play(1);
+    struct Case {
+        const char* name;
+        float width, height;
+        int count;
+    };
+    const Case cases[] = {
+        {"four digits", 540, 960, 1234},
+        {"six digits", 540, 960, 999999},
+        {"six digits on a phone's page", 390, 844, 999999},
+        {"six digits in landscape", 960, 540, 999999},
+    };
+    for (const Case& c : cases) {
+        game().AddWood(c.count - game().GetWoodCount());
+        game().AddMoney(c.count - game().GetTotalMoney());
+        t.engine.Screen().width = c.width;
+        t.engine.Screen().height = c.height;
+        t.Step(1, kFrame);
+        Paint(c.width == 540 && c.count == 999999 ? "interface-counts" : "");
+        ASSERT_EQ(t.Get<Text>("WoodText").Value(), std::to_string(c.count)) << c.name;
+        ASSERT_EQ(t.Get<Text>("GoldText").Value(), std::to_string(c.count)) << c.name;
+        const DrawnWidget* panel = DrawnOf(t.Find("Resources"));
+        const DrawnWidget* wood = DrawnOf(t.Find("WoodText"));
+        const DrawnWidget* gold = DrawnOf(t.Find("GoldText"));
+        const DrawnWidget* goldIcon = DrawnOf(t.Find("GoldIcon"));
+        ASSERT_TRUE(panel && wood && gold && goldIcon) << c.name;
+        EXPECT_EQ(wood->lines, 1) << c.name;
+        EXPECT_EQ(gold->lines, 1) << c.name;
+        EXPECT_TRUE(Inside(wood->bounds, panel->bounds)) << c.name;
+        EXPECT_TRUE(Inside(gold->bounds, panel->bounds)) << c.name;
+        EXPECT_LT(wood->bounds.max.x, goldIcon->bounds.min.x)
+            << c.name << ": the wood count clear of the gold";
+        EXPECT_GT(gold->bounds.Size().y, panel->bounds.Size().y * 0.3f) << c.name << ": still readable";
+    }
+}
+
+// In a fight a bar stands over what stands, the barrack, the fort and its gate, never over the
+// shop's empty plot. A building that falls lies in ruins, lower and charred, without its bar;
+// after the wave the barrack's ruin and the gate's opening show the wood that raises them, and
+// the barrack, raised, stands as it did.
+TEST_F(InterfaceScreensTest, BarsStandOverWhatStandsAndTheFallenLieInRuinsWithTheirPrice) {
+    Play(1.4f);
+    t.Get<Button>("PlayButton").Click();
+    Play(1);
+    const Vec3 barrack = t.Find("Barrack").Transform().Position();
+    const auto barsOver = [this](const std::string& building) {
+        return DrawnOf(Below(t.Find(building), "HpBarFill")) != nullptr;
+    };
+    const auto tallest = [this, barrack] {
+        float top = 0;
+        for (const MeshInstance& mesh : MeshesNear(painter->Batch(), barrack, 2)) {
+            top = std::max(top, TopOf(mesh));
+        }
+        return top;
+    };
+    const auto brightest = [this, barrack] {
+        float bright = 0;
+        for (const MeshInstance& mesh : MeshesNear(painter->Batch(), barrack, 2)) {
+            bright = std::max(bright, 0.3f * mesh.color[0] + 0.59f * mesh.color[1] + 0.11f * mesh.color[2]);
+        }
+        return bright;
+    };
+    const float standingTop = tallest();
+    ASSERT_GT(standingTop, 2);
+
+    PutHeroAt({0, 0, 16});
+    game().WaveStart();
+    Play(6);
+    ASSERT_TRUE(game().IsFight());
+    EXPECT_TRUE(barsOver("Barrack"));
+    EXPECT_TRUE(barsOver("Fort"));
+    EXPECT_TRUE(barsOver("GateWood"));
+    EXPECT_FALSE(barsOver("Shop")) << "nothing stands on the shop's plot";
+
+    t.Get<Building>("Barrack").TakeDamage(1e6f);
+    t.Get<Building>("GateWood").TakeDamage(1e6f);
+    Play(1.5f);
+    EXPECT_FALSE(barsOver("Barrack"));
+    EXPECT_FALSE(barsOver("GateWood")) << "no bar over the opening a fallen gate leaves";
+    EXPECT_LT(tallest(), standingTop * 0.5f) << "the barrack lies in ruins";
+    EXPECT_LT(brightest(), 0.3f) << "charred";
+
+    for (const Ref<EnemyController>& raider : *t.Get<EnemyCave>("Cave").GetAllEnemys()) {
+        raider->TakeDamage(1e6f);
+    }
+    Play(1.2f);
+    ASSERT_TRUE(t.Get<Popup>("WinPopup").IsOpen());
+    t.Get<Button>("ContinueButton").Click();
+    Play(1);
+    Paint("interface-ruins");
+    for (const char* building : {"Barrack", "GateWood"}) {
+        const DrawnWidget* price = DrawnOf(Below(t.Find(building), "CostLabelText"));
+        ASSERT_TRUE(price) << building << " shows the wood it wants";
+        EXPECT_EQ(static_cast<const Text*>(price->widget)->Value(), "10") << building;
+        EXPECT_TRUE(Inside(DrawnOf(Below(t.Find(building), "CostLabelPanel"))->bounds, Screen())) << building;
+    }
+    EXPECT_LT(tallest(), standingTop * 0.5f) << "a ruin until it is raised";
+
+    game().AddWood(20);
+    PutHeroAt(barrack);
+    Play(2);
+    ASSERT_FALSE(t.Get<Building>("Barrack").IsDestroy());
+    EXPECT_FLOAT_EQ(tallest(), standingTop) << "raised again, it stands as it did";
 }
 
 }  // namespace

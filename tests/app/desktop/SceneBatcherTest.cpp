@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "app/desktop/DrawnMeshes.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/ParticleEffect.h"
+#include "platform/presentation/Ruin.h"
 #include "support/TestEngine.h"
 
 namespace th {
@@ -144,6 +147,87 @@ TEST(SceneBatcherTest, AGateLeafIsDrawnSwungOpenByItsTransition) {
     EXPECT_NEAR(open.axisX[3], 0, 1e-5f);
     EXPECT_NEAR(std::abs(open.axisZ[3]), 1, 1e-5f);
     EXPECT_NEAR(open.axisY[3], 1, 1e-5f) << "the hinge stays where it stands";
+}
+
+// A hut that falls: its wall sinks, tips and chars over the collapse, while the post of a gate
+// standing inside it, under a Ruin of its own, stays as it was; raised again, the hut stands at
+// once.
+TEST(SceneBatcherTest, ARuinIsDrawnSunkTippedAndCharredUntilItIsRaisedAgain) {
+    TestEngine t;
+    t.Load(Scene(R"({"name": "Hut", "components": [{"type": "Ruin", "height": 0.3, "collapseTime": 0.5}],
+        "children": [
+            {"name": "Wall", "position": [0, 1, 0],
+             "components": [{"type": "MeshView", "size": [2, 2, 2], "color": [0.8, 0.6, 0.4, 1]}]},
+            {"name": "Gate", "position": [3, 0, 0], "components": [{"type": "Ruin"}], "children": [
+                {"name": "Post", "position": [0, 1, 0], "components": [{"type": "MeshView", "size": [0.4, 2, 0.4]}]}]}]})"));
+    SceneBatcher batcher;
+    FrameBatch batch;
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    ASSERT_EQ(Boxes(batch).size(), 2u);
+    const MeshInstance standing = Boxes(batch)[0];
+    const MeshInstance post = Boxes(batch)[1];
+    EXPECT_FLOAT_EQ(TopOf(standing), 2);
+
+    t.Get<Ruin>("Hut").SetRuined(true);
+    t.Step(15, kFrame);
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    const float falling = TopOf(Boxes(batch)[0]);
+    t.Step(30, kFrame);
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    const MeshInstance& fallen = Boxes(batch)[0];
+    EXPECT_LT(falling, 2) << "coming down";
+    EXPECT_LT(TopOf(fallen), falling);
+    EXPECT_LT(TopOf(fallen), 1) << "a third of its height, tipped";
+    EXPECT_GT(std::abs(fallen.axisX[1]) + std::abs(fallen.axisZ[1]), 0.2f) << "tipped over";
+    EXPECT_LT(fallen.color[0], 0.3f) << "charred";
+    EXPECT_NEAR(fallen.axisX[3], 0, 0.3f) << "where it stood";
+    EXPECT_EQ(std::vector<float>(Boxes(batch)[1].axisY, Boxes(batch)[1].axisY + 4),
+              std::vector<float>(post.axisY, post.axisY + 4))
+        << "the standing gate in it keeps its own look";
+    EXPECT_EQ(Boxes(batch)[1].color[0], post.color[0]);
+
+    t.Get<Ruin>("Hut").SetRuined(false);
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    EXPECT_FLOAT_EQ(TopOf(Boxes(batch)[0]), 2) << "raised again";
+    EXPECT_EQ(Boxes(batch)[0].color[0], standing.color[0]);
+}
+
+// A camera looking down on a walker with a sight line: the wall between them fades to the
+// sight line's alpha over its fade time and back when he has walked out from behind it; a wall
+// beside the line and the walker himself stay opaque.
+TEST(SceneBatcherTest, WhatStandsBetweenTheCameraAndASightLineIsDrawnSeeThrough) {
+    TestEngine t;
+    t.Load(Scene(
+        R"({"name": "Eye", "position": [0, 10, -10], "rotation": [45, 0, 0], "components": [{"type": "Camera"}]},
+        {"name": "Walker", "components": [{"type": "Animator"}, {"type": "SightLine", "alpha": 0.3, "fadeTime": 0.25}],
+         "children": [{"name": "Body", "position": [0, 0.8, 0], "components": [{"type": "MeshView", "part": "body"}]}]},
+        {"name": "Wall", "position": [0, 1.5, -1.5], "components": [{"type": "MeshView", "size": [4, 3, 0.5]}]},
+        {"name": "Aside", "position": [6, 1.5, -1.5], "components": [{"type": "MeshView", "size": [4, 3, 0.5]}]})"));
+    SceneBatcher batcher;
+    FrameBatch batch;
+    const auto seeThrough = [&batch] { return batch.seeThrough[static_cast<std::size_t>(MeshShape::Box)]; };
+
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    ASSERT_EQ(seeThrough().size(), 1u) << "the wall starts to fade";
+    EXPECT_GT(seeThrough()[0].color[3], 0.3f);
+    EXPECT_LT(seeThrough()[0].color[3], 1);
+    for (int i = 0; i < 20; ++i) {
+        batcher.Build(t.engine, kFrame, kAspect, batch);
+    }
+    ASSERT_EQ(seeThrough().size(), 1u);
+    EXPECT_FLOAT_EQ(seeThrough()[0].axisX[3], 0) << "the wall between";
+    EXPECT_FLOAT_EQ(seeThrough()[0].color[3], 0.3f);
+    ASSERT_EQ(Boxes(batch).size(), 2u) << "the walker's body and the wall aside, opaque";
+    EXPECT_FLOAT_EQ(Boxes(batch)[1].axisX[3], 6);
+
+    t.Find("Walker").Transform().SetPosition({-6, 0, 0});
+    batcher.Build(t.engine, kFrame, kAspect, batch);
+    EXPECT_EQ(seeThrough().size(), 1u) << "fading back in";
+    for (int i = 0; i < 20; ++i) {
+        batcher.Build(t.engine, kFrame, kAspect, batch);
+    }
+    EXPECT_TRUE(seeThrough().empty());
+    EXPECT_EQ(Boxes(batch).size(), 3u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace th {
@@ -12,8 +14,10 @@ namespace fs = std::filesystem;
 class AssetRoot : public ::testing::Test {
 protected:
     AssetRoot()
+        // ctest runs these side by side in separate processes: the folder is the process's own.
         : _top(fs::temp_directory_path() /
-               ("th-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+               ("th-assets-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(_top);
     }
     ~AssetRoot() override { fs::remove_all(_top); }

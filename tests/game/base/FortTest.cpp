@@ -8,6 +8,7 @@
 #include "game/combat/HP.h"
 #include "platform/navigation/NavObstacle.h"
 #include "platform/presentation/Animator.h"
+#include "platform/presentation/PoseTransition.h"
 
 namespace th {
 namespace {
@@ -116,6 +117,44 @@ TEST(Fort, AGateClosesThePassageOnlyWhileAFightIsOnAndItStands) {
     EXPECT_TRUE(scene.leaf().IsAuto());
 }
 
+// The part of the leaf that its transition swings.
+SceneObject& Swinging(SceneObject& leaf) {
+    if (leaf.GetComponent<PoseTransition>()) {
+        return leaf;
+    }
+    for (th::Transform* child : leaf.Transform().Children()) {
+        if (child->Object().GetComponent<PoseTransition>()) {
+            return child->Object();
+        }
+    }
+    throw std::runtime_error("the leaf has no transition");
+}
+
+// The hero standing on the side edge of the gateway's zone, where the leaf swung open leaves him
+// outside the leaf's reach: the zone does not swing with it, so the leaf opens once and stays.
+TEST(GateOpenCloseController, AHeroOnTheEdgeOfTheZoneOpensTheLeafOnceAndItHoldsStill) {
+    FortScene scene(1);
+    PutAt(scene.t.Find("Hero"), {2.8f, 0, -1});
+    const th::Transform& swing = Swinging(scene.t.Find("Leaf")).Transform();
+    int openings = 0, closings = 0;
+    bool wasOpen = scene.leaf().IsOpen();
+    Quat settled;
+    for (int frame = 0; frame < 180; ++frame) {
+        scene.t.Step();
+        openings += !wasOpen && scene.leaf().IsOpen() ? 1 : 0;
+        closings += wasOpen && !scene.leaf().IsOpen() ? 1 : 0;
+        wasOpen = scene.leaf().IsOpen();
+        if (frame == 59) {
+            settled = swing.LocalRotation();
+        } else if (frame > 59) {
+            ASSERT_EQ(swing.LocalRotation(), settled) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(closings, 0);
+    EXPECT_GT(Child(swing.Object(), "Panel").Transform().Position().z, 1.5f) << "it stands open";
+}
+
 // A leaf on its own, its trigger volume around the origin, with the hero and a raider to walk
 // through it.
 TEST(GateOpenCloseController, OnlyTheHeroOpensTheLeafAndOnlyOnComingInWhileAutoOpenIsOn) {
@@ -136,9 +175,9 @@ TEST(GateOpenCloseController, OnlyTheHeroOpensTheLeafAndOnlyOnComingInWhileAutoO
 
     moveHero({0, 0, 0});
     EXPECT_TRUE(leaf.IsOpen());
-    EXPECT_TRUE(t.Get<Animator>("Leaf").GetBool("IsOpen")) << "the open state is the animator's parameter";
+    EXPECT_TRUE(t.Get<Animator>("Swing").GetBool("IsOpen")) << "the open state is the animator's parameter";
     t.StepSeconds(1);
-    EXPECT_GT(Child(t.Find("Leaf"), "Panel").Transform().Position().z, 1.5f) << "swung open inwards";
+    EXPECT_GT(Child(t.Find("Swing"), "Panel").Transform().Position().z, 1.5f) << "swung open inwards";
     moveHero({0, 0, 10});
     EXPECT_FALSE(leaf.IsOpen());
 
@@ -153,7 +192,7 @@ TEST(GateOpenCloseController, OnlyTheHeroOpensTheLeafAndOnlyOnComingInWhileAutoO
     EXPECT_TRUE(leaf.IsOpen());
     leaf.Close();
     t.StepSeconds(1);
-    EXPECT_NEAR(Child(t.Find("Leaf"), "Panel").Transform().Position().z, 0, 1e-3f) << "and shut";
+    EXPECT_NEAR(Child(t.Find("Swing"), "Panel").Transform().Position().z, 0, 1e-3f) << "and shut";
 }
 
 }  // namespace

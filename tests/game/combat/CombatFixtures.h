@@ -29,7 +29,12 @@ public:
     }
 
     // A target that dies or comes back mid-fight, as soldiers and buildings do.
-    void SetDeath(bool dead) { _isDeath = dead; }
+    void SetDeath(bool dead) {
+        if (_isDeath && !dead) {
+            NoteTakerRising();
+        }
+        _isDeath = dead;
+    }
 
     std::vector<Hit> hits;
 

@@ -1,10 +1,13 @@
 // A rewarded ad that the house network never answers (the command line's --ads-watch never):
-// the popup that asked for it stays usable and the play-through goes on around it.
+// the popup that asked for it stays usable and the play-through goes on around it, and once the
+// show has gone its length plus half a minute without a word it counts as failed to display:
+// the wait ends without a reward and the unit loads again.
 
 #include <gtest/gtest.h>
 
 #include "game/flow/FlowFixtures.h"
 #include "game/services/AdsModule.h"
+#include "game/services/AdsReward.h"
 #include "platform/core/DebugLog.h"
 #include "platform/device/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
@@ -53,7 +56,7 @@ HouseAdSetup NeverAnswered() {
             {.latency = 0.5f, .fillRate = 1, .displayFailRate = 0, .watch = AdWatch::Never}};
 }
 
-TEST(UnansweredReward, ThePopupKeepsItsButtonsAndNothingElseWaitsForTheAd) {
+TEST(UnansweredReward, ThePopupKeepsItsButtonsUntilTheShowTimesOutAndTheUnitLoadsAgain) {
     DebugLog log;
     LocalAdNetwork network(NeverAnswered(), 1, log);
     TestEngine t(1, &network);
@@ -69,6 +72,7 @@ TEST(UnansweredReward, ThePopupKeepsItsButtonsAndNothingElseWaitsForTheAd) {
     popup.OpenPopup();
     t.Step(1, kFlowFrame);
     t.Get<Button>("AdButton").Click();
+    const double shownAt = t.engine.Time().UnscaledTime();
     EXPECT_TRUE(adButton.waiting);
     const float countdown = GameController::instance->GetNextWaveTimer();
     t.StepSeconds(5, kFlowFrame);
@@ -86,8 +90,22 @@ TEST(UnansweredReward, ThePopupKeepsItsButtonsAndNothingElseWaitsForTheAd) {
     EXPECT_TRUE(GameController::instance->IsFight()) << "the wave came on time";
     EXPECT_EQ(t.engine.Time().Scale(), 1);
     EXPECT_TRUE(adButton.waiting);
+    EXPECT_NE(network.ShowOnScreen(), nullptr) << "still on screen, without a word";
+
+    // 15 s of the ad and 30 s more: failed to display, in the first frame after that.
+    while (adButton.waiting && t.engine.Time().UnscaledTime() - shownAt < 60) {
+        t.Step(1, kFlowFrame);
+    }
+    EXPECT_FALSE(adButton.waiting);
+    EXPECT_NEAR(t.engine.Time().UnscaledTime() - shownAt, 45, 0.05);
     EXPECT_EQ(adButton.rewards, 0);
     EXPECT_EQ(network.ShowOnScreen(), nullptr);
+    EXPECT_EQ(AdsModule::instance->reward->GetOutcome().started, "FAIL")
+        << "a loaded ad that was not displayed";
+    t.StepSeconds(0.5f, kFlowFrame);  // the latency of the load asked for at once
+    ASSERT_TRUE(AdsModule::instance->IsRewardReady()) << "loaded again";
+    t.Get<Button>("AdButton").Click();
+    EXPECT_TRUE(adButton.waiting) << "and offered again";
 }
 
 }  // namespace

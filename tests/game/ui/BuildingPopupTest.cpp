@@ -119,6 +119,56 @@ TEST(BuildingPopups, TheUpgradeButtonNeedsTheWholePrice) {
     }
 }
 
+// The dump's list of the buttons a player could press now names `name`.
+bool Offers(const Report& game, const std::string& name) {
+    const Report* buttons = game.Find("buttons");
+    for (const Report& listed : buttons && buttons->AsList() ? *buttons->AsList() : Report::List()) {
+        if (listed.AsText() && *listed.AsText() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A popup opened at the end of a frame (the hero walked into the zone) and pressed before its
+// next per-frame step: what the player cannot pay for is neither offered nor done.
+TEST(BuildingPopups, APressRightAfterTheOpeningWithTooLittleChangesNothing) {
+    struct Case {
+        const char* panel;
+        const char* button;
+        int wood;
+        int gold;
+    };
+    const Case cases[] = {{"BarrackPanel", "bUp", 9, 0},
+                          {"FortPanel", "fUp", 9, 0},
+                          {"ShopPanel", "buyGold", 99, 0},
+                          {"ShopPanel", "buyWood", 500, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        PopupWorld w(c.gold);
+        w.game().AddWood(c.wood);
+        w.popup(c.panel).OpenPopup();
+        EXPECT_FALSE(Offers(w.t.GameReport(), c.button)) << "the dump offers it";
+        EXPECT_FALSE(w.button(c.button).IsInteractable());
+        w.button(c.button).Click();
+        EXPECT_EQ(w.game().GetWoodCount(), c.wood);
+        EXPECT_EQ(w.game().GetTotalMoney(), c.gold);
+        EXPECT_EQ(w.building("Barrack").GetLevel(), 1);
+        EXPECT_EQ(w.building("Fort").GetLevel(), 1);
+    }
+}
+
+// Two presses between two frames: the second finds the new, higher price.
+TEST(BuildingPopups, AnUpgradeNeverTakesMoreWoodThanThereIs) {
+    PopupWorld w;
+    w.game().AddWood(25);
+    w.Open("BarrackPanel");
+    w.button("bUp").Click();
+    w.button("bUp").Click();
+    EXPECT_EQ(w.building("Barrack").GetLevel(), 2);
+    EXPECT_EQ(w.game().GetWoodCount(), 15) << "20 asked for level 3";
+}
+
 TEST(BuildingPopups, AnUpgradeForWoodShowsTheNewLevelOnTheNextFrame) {
     PopupWorld w;
     w.game().AddWood(25);

@@ -86,6 +86,32 @@ TEST(PlayerDiePopup, TheGoldButtonNeedsTheWholePriceAndShowsIt) {
     }
 }
 
+// Pressed in the frame the popup opened, before its own per-frame step, with too little gold:
+// nobody comes back, nothing is paid, and the dump does not offer the button.
+TEST(DefeatPopups, AResurrectionPressedAsThePopupOpensNeedsTheWholePrice) {
+    for (const char* popup : {"Fallen", "Routed"}) {
+        SCOPED_TRACE(popup);
+        DefeatWorld w(49);
+        w.WaveUnderWay();
+        w.KillSoldiers();
+        w.hero().TakeDamage(1e6f);
+        w.Step();
+        w.popup(popup).OpenPopup();
+        const std::string button = std::string(popup) == "Fallen" ? "Revive" : "Rally";
+        const Report game = w.t.GameReport();
+        ASSERT_TRUE(game.Find("buttons") && game.Find("buttons")->AsList());
+        for (const Report& listed : *game.Find("buttons")->AsList()) {
+            EXPECT_NE(*listed.AsText(), button) << "the dump offers it";
+        }
+        w.button(button).Click();
+        EXPECT_EQ(w.controller().GetTotalMoney(), 49);
+        EXPECT_EQ(w.t.Prefs().GetInt("Money", 0), 49);
+        EXPECT_TRUE(w.hero().IsDeath());
+        EXPECT_FALSE(w.anySoldierStands());
+        EXPECT_TRUE(w.popup(popup).IsOpen());
+    }
+}
+
 TEST(PlayerDiePopup, TheGoldResurrectionChargesThePriceAndLetsTimeRunAgain) {
     DefeatWorld w(60);
     w.HeroFalls();

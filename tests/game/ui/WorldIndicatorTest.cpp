@@ -16,14 +16,16 @@ namespace {
 
 // A bar over `owner`'s health: the bar component on a holder, the canvas below it (the holder
 // stays on while the canvas is switched off and on).
-std::string BarOver(const std::string& owner, const std::string& hp) {
+// With `building`, the bar is a building's.
+std::string BarOver(const std::string& owner, const std::string& hp, const std::string& building = "") {
+    const std::string standing = building.empty() ? "" : R"(, "_building": ")" + building + R"(")";
     return R"(,
     {"id": ")" +
            owner + R"(Bar", "name": ")" + owner + R"(Bar", "parent": "@)" + owner + R"(",
      "components": [{"type": "HpBar", "_canvas": "@)" +
            owner + R"(Canvas/Canvas", "_hp": ")" + hp + R"(",
                      "_slider": "@)" +
-           owner + R"(Fill/Slider"}],
+           owner + R"(Fill/Slider")" + standing + R"(}],
      "children": [{"id": ")" +
            owner + R"(Canvas", "name": ")" + owner + R"(Canvas", "position": [0, 2.5, 0],
        "components": [{"type": "Canvas", "mode": "world", "referenceResolution": [160, 24]}],
@@ -65,6 +67,29 @@ TEST(HpBar, BarsShowOnlyDuringAFightForTheLivingWithAMaximum) {
     w.Step();
     EXPECT_FALSE(w.barShown("hero")) << "the dead";
     EXPECT_TRUE(w.barShown("barrack"));
+}
+
+// An empty plot's health is full, yet nothing stands there to hurt: a building's bar shows only
+// while it stands.
+TEST(HpBar, ABuildingsBarShowsOnlyWhileItStands) {
+    FlowWorld w(FlowScene()
+                    .With(R"(, {"id": "plot", "name": "Plot", "position": [0, 0, 20], "components": [
+                        {"type": "HP"}, {"type": "Building", "_hp": "@plot/HP", "_maxHp": 50}]})")
+                    .With(BarOver("plot", "@plot/HP", "@plot/Building"))
+                    .With(BarOver("shop", "@shop/HP", "@shop/Building")));
+    const auto shown = [&w](const std::string& owner) { return w.t.Find(owner + "Canvas").IsActiveSelf(); };
+    w.Start();
+    w.controller().WaveStart();
+    w.Step();
+    ASSERT_FALSE(w.t.Get<HP>("Plot").IsDeath());
+    EXPECT_FALSE(shown("plot")) << "an empty plot";
+    EXPECT_TRUE(shown("shop"));
+
+    w.t.Get<Building>("Plot").LevelUp(false);
+    w.t.Get<Building>("Shop").TakeDamage(1e6f);
+    w.Step();
+    EXPECT_TRUE(shown("plot")) << "built";
+    EXPECT_FALSE(shown("shop")) << "destroyed";
 }
 
 // An unbuilt plot round the hero (base cost 10) with its cost label; a standing shop's label.

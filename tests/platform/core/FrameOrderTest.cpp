@@ -82,6 +82,16 @@ public:
     }
 };
 
+// Per-frame work that a component inherits: the engine calls OnFrame only for types with
+// per-frame work, and must see it through the base.
+class FrameCounter : public Component {
+public:
+    void OnFrame() override { Log().Write(Object().Name() + " frame"); }
+};
+class InheritedFrameCounter final : public FrameCounter {};
+// No per-frame work at all.
+class Still final : public Component {};
+
 std::vector<std::string> Lines(TestEngine& t) {
     std::vector<std::string> lines(t.Log().Lines().begin(), t.Log().Lines().end());
     t.Log().Clear();
@@ -95,6 +105,8 @@ protected:
         t.engine.ComponentTypes().Register<ProbeAdder>("ProbeAdder");
         t.engine.ComponentTypes().Register<ClockReader>("ClockReader");
         t.engine.ComponentTypes().Register<NotifiedSpawner>("NotifiedSpawner");
+        t.engine.ComponentTypes().Register<InheritedFrameCounter>("InheritedFrameCounter");
+        t.engine.ComponentTypes().Register<Still>("Still");
     }
     TestEngine t;
 };
@@ -217,6 +229,19 @@ TEST_F(FrameOrder, AComponentAttachedByASiblingsLifeStepGetsEachStepOnce) {
         }
         EXPECT_EQ(Lines(t), c.expected);
     }
+}
+
+// Components without per-frame work are left out of the frame steps; the others keep their
+// creation order whichever way they were made.
+TEST_F(FrameOrder, PerFrameWorkInheritedFromABaseKeepsItsPlaceAmongTheFrameSteps) {
+    t.Load(R"({"objects": [
+        {"name": "A", "components": [{"type": "Still"}, {"type": "InheritedFrameCounter"}]},
+        {"name": "B", "components": [{"type": "LifeProbe", "label": "b"}, {"type": "Still"}]}]})");
+    t.engine.CreateObject("C").AddComponent<InheritedFrameCounter>();
+    Lines(t);
+    t.Step(2);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b first", "A frame", "b frame", "C frame", "A frame",
+                                                  "b frame", "C frame"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -193,6 +194,51 @@ TEST(LocalAdNetwork, EachPolicyAnswersAShowInItsOrderAfterTheAdsLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.watch)) + " " + std::string(AdFormatName(c.format)));
         EXPECT_EQ(ShowUnder(c.watch, c.format), c.heard);
+    }
+}
+
+// A loaded interstitial (1 s long) shown at 0.5 s under `watch`, the game held still behind it
+// by the front end in steps of kStep until `heldFor` seconds have gone, then run on to 40 s.
+Lines ShowHeld(AdWatch watch, double heldFor) {
+    HouseAdSettings settings = Quick();
+    settings.watch = watch;
+    auto house = std::make_unique<HouseNetwork>(settings);
+    house->Initialise();
+    house->Load(AdFormat::Interstitial);
+    house->RunUntil(0.5);
+    house->recorder.Take();
+    house->Show(AdFormat::Interstitial);
+    for (double held = 0; held < heldFor; held += kStep) {
+        house->network.Hold(kStep);
+    }
+    house->t.Step(1, kStep);
+    Lines heard = house->recorder.Take();
+    house->RunUntil(40);
+    const Lines later = house->recorder.Take();
+    heard.insert(heard.end(), later.begin(), later.end());
+    heard.push_back(house->network.ShowOnScreen() ? "on screen" : "off screen");
+    return heard;
+}
+
+// Behind the ad the game stands still, but the network's time runs on: the viewer's answer
+// comes after the ad's length of held time, and a show with no answer at all fails to display
+// after its length and half a minute more, held or not. A displayed ad is never timed out.
+TEST(LocalAdNetwork, HeldTimeIsRunTimeAndAShowNeverAnsweredTimesOutAfterItsLengthAndHalfAMinute) {
+    struct Case {
+        AdWatch watch;
+        double heldFor;
+        Lines heard;
+    };
+    const Case cases[] = {
+        {AdWatch::Watch, 1.0, {"0.75 displayed interstitial", "0.75 hidden interstitial", "off screen"}},
+        {AdWatch::Never, 30.5, {"1.00 display failed interstitial: timed out", "off screen"}},
+        {AdWatch::Never, 31.0, {"0.75 display failed interstitial: timed out", "off screen"}},
+        {AdWatch::Never, 0, {"31.50 display failed interstitial: timed out", "off screen"}},
+        {AdWatch::Player, 0, {"0.75 displayed interstitial", "on screen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.watch)) + " held " + std::to_string(c.heldFor));
+        EXPECT_EQ(ShowHeld(c.watch, c.heldFor), c.heard);
     }
 }
 

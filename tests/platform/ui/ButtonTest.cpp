@@ -56,5 +56,25 @@ TEST_F(ButtonTest, ListenerOfARemovedComponentIsNotCalled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"panel", "plain", "plain"}));
 }
 
+TEST_F(ButtonTest, AConditionIsAskedAtEveryLookAndPressAndFailsOnceItsOwnerIsGone) {
+    bool affordable = false;
+    play().AddClickListener([this] { calls.push_back("paid"); });
+    play().SetInteractableWhile(t.Get<Text>("Panel"), [&] { return affordable; });
+    EXPECT_FALSE(play().IsInteractable());
+    play().Click();
+    affordable = true;
+    EXPECT_TRUE(play().IsInteractable()) << "without a frame between";
+    play().Click();
+    play().SetInteractable(false);
+    EXPECT_FALSE(play().IsInteractable()) << "the flag still counts";
+    play().SetInteractable(true);
+
+    t.engine.Destroy(t.Find("Panel"));
+    t.Step();
+    EXPECT_FALSE(play().IsInteractable());
+    play().Click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"paid"}));
+}
+
 }  // namespace
 }  // namespace th
