@@ -45,6 +45,28 @@ bool ButtonPresser::TakesPointerAt(Vec2 point) const {
     return onPanel || IsPressableAt(point);
 }
 
+std::vector<ButtonPresser::PressableBox> ButtonPresser::PressableBoxes() const {
+    std::vector<PressableBox> boxes;
+    for (const ButtonHit& hit : _hits) {
+        ScreenTransform toScreen;
+        if (!IsPressable(hit.button.Get()) || !hit.fromScreen.Invert(toScreen)) {
+            continue;
+        }
+        const Rect& r = hit.rect;
+        Rect box{toScreen.Apply(r.min), toScreen.Apply(r.min)};
+        for (Vec2 corner : {Vec2{r.max.x, r.min.y}, r.max, Vec2{r.min.x, r.max.y}}) {
+            const Vec2 p = toScreen.Apply(corner);
+            box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+            box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+        }
+        const Vec2 middle{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+        if (ButtonAt(middle) == hit.button.Get()) {
+            boxes.push_back({hit.button.Get(), box});
+        }
+    }
+    return boxes;
+}
+
 void ButtonPresser::Press(Vec2 point) {
     Button* button = ButtonAt(point);
     _pressed = IsPressable(button) ? button : nullptr;

@@ -42,6 +42,14 @@ public:
     // (a dimmed button on it included). Elsewhere, a dimmed button lets it through to the game.
     bool TakesPointerAt(Vec2 point) const;
 
+    // The buttons a player can press now, each with the upright box it covers on the screen
+    // as last drawn: pressable, and on top at the middle of that box, where a tap reaches it.
+    struct PressableBox {
+        Button* button;
+        Rect box;
+    };
+    std::vector<PressableBox> PressableBoxes() const;
+
     void Press(Vec2 point);
     void Release(Vec2 point);
     void Cancel() { _pressed = nullptr; }

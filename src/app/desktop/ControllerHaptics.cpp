@@ -1,6 +1,9 @@
 #include "app/desktop/ControllerHaptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace th {
 
@@ -48,6 +51,17 @@ void ControllerHaptics::Pulse(HapticPulse pulse) {
     if (_printer) {
         _printer->Pulse(pulse);
     }
+#ifdef __EMSCRIPTEN__
+    // On the page the phone itself shakes, for as long as a controller would rumble; browsers
+    // without the vibration API (and desktops) feel nothing, and none shakes a page the player
+    // has not touched yet (asking then counts as an error on the page).
+    // clang-format off
+    EM_ASM({
+        const touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+        if (navigator.vibrate && touched) navigator.vibrate($0);
+    }, RumbleFor(pulse).milliseconds);
+    // clang-format on
+#endif
     if (FindController()) {
         const ControllerRumble rumble = RumbleFor(pulse);
         // A controller without motors refuses the rumble; nothing else is to be done about it.

@@ -25,8 +25,9 @@ struct ControllerRumble {
 ControllerRumble RumbleFor(HapticPulse pulse);
 
 // Rumbles the first connected game controller for each pulse (a controller plugged in later is
-// found at the next pulse); with `printing` on it also writes each pulse to `out` as a JSON
-// line, the way PrintingHaptics does. Without a controller the pulses are felt nowhere.
+// found at the next pulse), and on the page vibrates the phone too; with `printing` on it also
+// writes each pulse to `out` as a JSON line, the way PrintingHaptics does. Without a controller
+// (or a phone) the pulses are felt nowhere.
 class ControllerHaptics final : public Haptics {
 public:
     ControllerHaptics(bool printing, std::ostream& out);

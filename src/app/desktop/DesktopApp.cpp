@@ -1,6 +1,9 @@
 #include "app/desktop/DesktopApp.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InterfaceLayer.h"
 #include "app/desktop/NoticeStrip.h"
+#include "app/desktop/PageState.h"
 #include "app/desktop/WindowCapture.h"
 #include "app/desktop/WindowPainter.h"
 #include "app/headless/AdNetworkSetup.h"
@@ -143,51 +147,74 @@ public:
     // Plays until the window closes, the run's limit is reached or a signal stops it; returns
     // the exit code.
     int Run() {
-        StopOnSignal stop;
+        Begin();
+        for (Turn turn = PlayFrame(); turn != Turn::Ended; turn = PlayFrame()) {
+            WaitForNextFrame(turn == Turn::Played);
+        }
+        return Finish();
+    }
+
+    // What one turn of the loop did: the loop waits for the next accordingly.
+    enum class Turn { Played, Idle, Ended };
+
+    void Begin() {
         if (_options.dumpState && _dumps.IsDue(0)) {
             WriteStateLine(_engine, std::cout);
         }
-        while (!stop.Signal()) {
-            PumpEvents();
-            if (_state.closed) {
-                break;
-            }
-            if (_state.minimised) {
-                SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
-                _timer.Restart();
-                continue;
-            }
-            float delta = _timer.Tick(1.0 / _window.RefreshRate());
-            UpdateScreen();
-            _notices.Advance(delta);
-            // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
-            const bool watching = _state.focused && _adScreen.IsCovering();
-            bool advance = _state.focused && !IsLimitReached() && !watching;
-            if (advance) {
-                StepGame(delta);
-            } else if (watching) {
-                _adScreen.Advance(delta);
-                if (_bot) {
-                    _adScreen.CloseOnceWatched();
-                }
-            } else {
-                _timer.Restart();
-            }
-            Render(advance ? _engine.Time().Delta() : 0.0f);
-            if (IsLimitReached()) {
-                break;
-            }
-            WaitForNextFrame(advance || watching);
+    }
+
+    // One turn: the window's events, then a game step (or the ad's countdown) and a rendered
+    // frame. The page's browser calls this once per display frame; the desktop's loop above.
+    Turn PlayFrame() {
+        if (_stop.Signal()) {
+            return Turn::Ended;
         }
+        PumpEvents();
+        if (_state.closed) {
+            return Turn::Ended;
+        }
+        if (_state.minimised) {
+            _timer.Restart();
+            return Turn::Idle;
+        }
+        float delta = _timer.Tick(1.0 / _window.RefreshRate());
+        UpdateScreen();
+        _notices.Advance(delta);
+        // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
+        const bool watching = _state.focused && _adScreen.IsCovering();
+        bool advance = _state.focused && !IsLimitReached() && !watching;
+        if (advance) {
+            StepGame(delta);
+        } else if (watching) {
+            _adScreen.Advance(delta);
+            if (_bot) {
+                _adScreen.CloseOnceWatched();
+            }
+        } else {
+            _timer.Restart();
+        }
+        Render(advance ? _engine.Time().Delta() : 0.0f);
+        if (IsLimitReached()) {
+            return Turn::Ended;
+        }
+        return advance || watching ? Turn::Played : Turn::Idle;
+    }
+
+    // The end of the run: the bot's summary, the screenshot asked for; returns the exit code.
+    int Finish() {
         if (_bot) {
             _bot->WriteSummary(_engine, std::cout);
         }
         std::cout.flush();
         const bool saved = SaveRequestedScreenshot();
         const bool hadLimit = _options.frames >= 0 || _options.seconds >= 0;
-        const int stopped = stop.ExitCode(hadLimit, _engine.Time().FrameCount(), std::cerr);
+        const int stopped = _stop.ExitCode(hadLimit, _engine.Time().FrameCount(), std::cerr);
         return stopped != 0 ? stopped : saved ? 0 : 1;
     }
+
+    Engine& GetEngine() { return _engine; }
+    const InterfaceLayer& Interface() const { return _interface; }
+    float PixelRatio() const { return _window.PixelRatio(); }
 
 private:
     void PumpEvents() {
@@ -207,21 +234,26 @@ private:
         }
     }
 
+    // The time the window spent hidden or unfocused is not the game's: a page's tab in the
+    // background gets no frames at all, and its first one back must not step over the gap.
     void OnWindowEvent(Uint8 what) {
         switch (what) {
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:  // a page's tab put in the background
                 _state.minimised = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN:
                 _state.minimised = false;
+                _timer.Restart();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 _state.focused = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 _state.focused = true;
+                _timer.Restart();
                 break;
             default:
                 break;
@@ -283,6 +315,7 @@ private:
     void WaitForNextFrame(bool advancing) {
         if (!advancing) {
             SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+            _timer.Restart();
             return;
         }
         double period = 1.0 / _window.RefreshRate();
@@ -325,6 +358,7 @@ private:
     DumpSchedule _dumps;
     FrameTimer _timer;
     WindowState _state;
+    StopOnSignal _stop;
 };
 
 // Only drivers that show a window are tried: without a display SDL would fall back to ones
@@ -346,20 +380,64 @@ void ChooseVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-int RunInWindow(const AppOptions& options) {
+// Opens the window and readies the run in it; null, with the reason on standard error, when
+// either fails. `window` must outlive the session.
+std::unique_ptr<DesktopSession> OpenSession(const AppOptions& options,
+                                            std::unique_ptr<DesktopWindow>& window) {
     std::string error;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(options, error);
+    window = DesktopWindow::Open(options, error);
     if (!window) {
         std::cerr << "timberhold: " << error << '\n';
-        return 1;
+        return nullptr;
     }
     auto session = std::make_unique<DesktopSession>(options, *window);
     if (!session->Prepare(error)) {
         std::cerr << "timberhold: " << error << '\n';
+        return nullptr;
+    }
+    return session;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls one frame at a time and nothing may hold it in a loop, so the run
+// lives on the heap from its start until the page closes; the page's script reaches it through
+// the functions below.
+struct PageRun {
+    AppOptions options;
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<DesktopSession> session;
+};
+PageRun* thePage = nullptr;
+
+void PlayPageFrame() {
+    if (thePage->session->PlayFrame() == DesktopSession::Turn::Ended) {
+        thePage->session->Finish();
+        emscripten_cancel_main_loop();
+    }
+}
+
+// Returns only when the game cannot start; else the browser's frames carry it on from here.
+int RunInPage(const AppOptions& options) {
+    thePage = new PageRun{options, nullptr, nullptr};
+    thePage->session = OpenSession(thePage->options, thePage->window);
+    if (!thePage->session) {
         return 1;
     }
-    return session->Run();
+    thePage->session->Begin();
+    EM_ASM({
+        if (Module.onGameStarted)
+            Module.onGameStarted();
+    });
+    emscripten_set_main_loop(PlayPageFrame, 0, true);
+    return 0;
 }
+#else
+int RunInWindow(const AppOptions& options) {
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<DesktopSession> session = OpenSession(options, window);
+    return session ? session->Run() : 1;
+}
+#endif
 
 }  // namespace
 
@@ -378,10 +456,31 @@ DesktopStart RunDesktop(const AppOptions& given, int& exitCode) {
         std::cerr << "timberhold: " << error << '\n';
         exitCode = 1;
     } else {
+#ifdef __EMSCRIPTEN__
+        exitCode = RunInPage(options);
+#else
         exitCode = RunInWindow(options);
+#endif
     }
     SDL_Quit();
     return DesktopStart::Ran;
 }
+
+#ifdef __EMSCRIPTEN__
+// window.timberhold on the page (web/module.js). The text returned stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* th_page_state() {
+    static std::string line;
+    if (!thePage || !thePage->session) {
+        return nullptr;
+    }
+    DesktopSession& session = *thePage->session;
+    line = PageStateLine(session.GetEngine(), session.Interface().Buttons(), session.PixelRatio());
+    return line.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int th_page_press_button(const char* name) {
+    return thePage && thePage->session && PressButtonNamed(thePage->session->Interface().Buttons(), name);
+}
+#endif
 
 }  // namespace th

@@ -1,9 +1,9 @@
 #include "app/desktop/FrameTarget.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "app/desktop/GlApi.h"
 
 namespace th {
 

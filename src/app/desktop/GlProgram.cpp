@@ -1,8 +1,8 @@
 #include "app/desktop/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "app/desktop/GlApi.h"
 
 namespace th {
 
@@ -43,7 +43,7 @@ GlProgram::~GlProgram() {
 }
 
 const char* GlProgram::VersionHeader() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody,

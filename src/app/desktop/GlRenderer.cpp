@@ -1,9 +1,8 @@
 #include "app/desktop/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 
+#include "app/desktop/GlApi.h"
 #include "app/desktop/PrimitiveMesh.h"
 #include "app/desktop/ShaderSources.h"
 

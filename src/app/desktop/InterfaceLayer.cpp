@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "app/desktop/GlApi.h"
 #include "app/desktop/InterfaceLayout.h"
 #include "app/desktop/InterfacePainter.h"
 #include "platform/core/TextFile.h"
@@ -47,10 +47,10 @@ std::string ReadFont() {
 
 // The shader dialect of the current context: GLSL ES 3 on GL ES, else 1.50 from GL 3.2 on.
 const char* ShaderVersion() {
-    if (!epoxy_is_desktop_gl()) {
+    if (!IsDesktopGl()) {
         return "#version 300 es";
     }
-    return epoxy_gl_version() >= 32 ? "#version 150" : "#version 130";
+    return GlVersion() >= 32 ? "#version 150" : "#version 130";
 }
 
 // The atlas is built near the sizes text is drawn at on this window, so glyphs stay sharp;

@@ -41,6 +41,8 @@ public:
     // panel (as of the last drawn frame); the point is in the engine's screen pixels, as
     // DesktopInput feeds the pointer.
     bool WantsPointerAt(Vec2 windowPixel) const;
+    // The buttons and panels as last drawn.
+    const ButtonPresser& Buttons() const { return _buttons; }
     // Lays the canvases out on the engine's screen and draws them into the current GL
     // framebuffer. `uiScale` is drawable pixels per engine screen pixel: 1 when the engine's
     // screen is the drawable, the display's pixel ratio when it is the window's logical size.

@@ -30,15 +30,20 @@ Vec3 Around(float angle, float radius, float y) {
     return {std::sin(angle) * radius, y, std::cos(angle) * radius};
 }
 
+// `length` along axis 0 (x), 1 (y) or 2 (z). Spelt out member by member: indexing past &v.x
+// is undefined, and clang's optimiser (the web build's) then drops half the box's faces.
+Vec3 AlongAxis(int axis, float length) {
+    return {axis == 0 ? length : 0, axis == 1 ? length : 0, axis == 2 ? length : 0};
+}
+
 void BuildBox(std::vector<MeshVertex>& out) {
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
             // Face with outward normal `side` along `axis`; u, v span it with u x v = normal.
-            Vec3 n{}, u{}, v{};
-            (&n.x)[axis] = side;
-            (&u.x)[(axis + 1) % 3] = 1;
-            (&v.x)[(axis + 2) % 3] = 1;
+            Vec3 n = AlongAxis(axis, side);
+            Vec3 u = AlongAxis((axis + 1) % 3, 1);
+            Vec3 v = AlongAxis((axis + 2) % 3, 1);
             if (side < 0) {
                 std::swap(u, v);
             }

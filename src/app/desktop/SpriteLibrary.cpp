@@ -1,7 +1,6 @@
 #include "app/desktop/SpriteLibrary.h"
 
-#include <epoxy/gl.h>
-
+#include "app/desktop/GlApi.h"
 #include "app/desktop/PngFile.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/SceneObject.h"

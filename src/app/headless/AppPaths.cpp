@@ -1,6 +1,9 @@
 #include "app/headless/AppPaths.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,11 +73,27 @@ std::optional<fs::path> FindAssetRoot(const fs::path& executable) {
     return std::nullopt;
 }
 
+#ifdef __EMSCRIPTEN__
+// Built for the web, the program is a script: under node the module node was given (beside it in
+// its build folder, the assets), on the page one at the root of the page's file system, beside
+// the assets preloaded into /assets. (/proc/self/exe would name node, or nothing at all.)
+fs::path ExecutablePath() {
+    char path[4096] = {};
+    // clang-format off
+    EM_ASM({
+        const node = typeof process === 'object' && process.argv && process.argv.length > 1;
+        stringToUTF8(node ? require('path').resolve(process.argv[1]) : '/timberhold', $0, $1);
+    }, path, sizeof path);
+    // clang-format on
+    return path;
+}
+#else
 fs::path ExecutablePath() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : self;
 }
+#endif
 
 fs::path DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

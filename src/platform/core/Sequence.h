@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/SequenceFrames.h"
 
 namespace th {

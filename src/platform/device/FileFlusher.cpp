@@ -1,6 +1,9 @@
 #include "platform/device/FileFlusher.h"
 
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,11 +14,16 @@ namespace th {
 
 FileFlusher::FileFlusher(std::filesystem::path folder, Sync sync)
     : _folder(std::move(folder)), _sync(std::move(sync)) {
+#ifndef __EMSCRIPTEN__
     try {
         _thread = std::thread([this] { Work(); });
     } catch (const std::system_error&) {
         // No thread to be had (a process at its limit): Hand flushes at once instead.
     }
+#endif
+    // The web build has no threads at all (they would need SharedArrayBuffer): Hand flushes at
+    // once, which on the page's file system in memory costs little; the page then writes the
+    // folder back to IndexedDB between frames.
 }
 
 FileFlusher::~FileFlusher() {
@@ -94,6 +102,14 @@ std::optional<std::string> FileFlusher::FlushToDisk(Job& job) const {
     if (!folder.IsOpen() || _sync(folder.Get()) != 0) {
         return failed("the folder '" + _folder.string() + "'");
     }
+#ifdef __EMSCRIPTEN__
+    // The page's disk is IndexedDB: it writes the whole folder back there in one transaction as
+    // soon as this frame is over, so what it stores is always the folder between two saves.
+    EM_ASM({
+        if (Module.persistFiles)
+            Module.persistFiles();
+    });
+#endif
     return std::nullopt;
 }
 

@@ -151,8 +151,17 @@ PreferencesPlace FindPreferencesPlace(const fs::path& folder) {
     return {target, target.string() + ".bak", std::nullopt};
 }
 
+// Emscripten's file systems (the page's, and node's under it) cannot swap two names: the store
+// then keeps the backup by renaming, as on a file system without the exchange.
 int ExchangeFiles(const char* first, const char* second) {
+#ifdef __EMSCRIPTEN__
+    (void)first;
+    (void)second;
+    errno = ENOSYS;
+    return -1;
+#else
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+#endif
 }
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)
