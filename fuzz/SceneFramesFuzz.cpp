@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!game.LoadError(std::string(reinterpret_cast<const char*>(data), size), "fuzz.scene.json").empty()) {
         return -1;  // refused: not worth keeping in the corpus of this target
     }
-    th::AutoplayBot bot(1);
+    th::AutoplayBot bot;
     for (int frame = 0; frame < kFrames; ++frame) {
         bot.Play(game.engine);
         // Long frames too, so that timers and waits of a few seconds come due.

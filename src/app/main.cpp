@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -53,15 +54,27 @@ const CLI::Validator kFiniteNonNegative(
     },
     "NUMBER>=0");
 
-const CLI::Validator kFinitePositive(
-    [](std::string& text) {
-        double value = 0;
-        // Also positive once it is a float, as the step is.
-        return ReadFinite(text, value) && static_cast<float>(value) > 0 && value <= FLT_MAX
-                   ? std::string()
-                   : "must be a number above 0";
-    },
-    "NUMBER>0");
+// The largest value of a range, as a message gives it.
+std::string Largest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A number of seconds above 0 that is still above 0 and finite once it is the type it is kept in:
+// 1e-46 is above 0 as a double, not as a float.
+template <class Kept>
+CLI::Validator PositiveUpTo(const char* name) {
+    constexpr double kLargest = std::numeric_limits<Kept>::max();
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0;
+            return ReadFinite(text, value) && value <= kLargest && static_cast<Kept>(value) > 0
+                       ? std::string()
+                       : "must be a number above 0, at most " + Largest(kLargest);
+        },
+        name);
+}
 
 const CLI::Validator kRate(
     [](std::string& text) {
@@ -75,10 +88,20 @@ const CLI::Validator kRate(
 const CLI::Validator kFloatSeconds(
     [](std::string& text) {
         double value = 0;
-        return ReadFinite(text, value) && value >= 0 && value <= FLT_MAX ? std::string()
-                                                                         : "must be a number of at least 0";
+        return ReadFinite(text, value) && value >= 0 && value <= FLT_MAX
+                   ? std::string()
+                   : "must be a number from 0 to " + Largest(FLT_MAX);
     },
     "SECONDS");
+
+// An empty name would otherwise read as no name at all: the default, silently.
+CLI::Validator NotEmpty(const char* what) {
+    return CLI::Validator(
+        [what](std::string& text) {
+            return text.empty() ? std::string("must name a ") + what : std::string();
+        },
+        what);
+}
 
 // "540x960" into a width and a height.
 bool ParseSize(const std::string& text, th::AppOptions& options) {
@@ -130,7 +153,8 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.set_version_flag("--version", std::string("timberhold ") + TH_VERSION);
     CLI::Option* headless =
         app.add_flag("--headless", options.headless, "Run without a window on a fixed step");
-    app.add_option("--scene", options.scenePath, "Scene file to play (default: the shipped scene)");
+    app.add_option("--scene", options.scenePath, "Scene file to play (default: the shipped scene)")
+        ->check(NotEmpty("file"));
     CLI::Option* frames =
         app.add_option("--frames", options.frames, "Stop after N frames (default: run until stopped)")
             ->check(WholeUpTo(th::kMaxRunFrames));
@@ -141,17 +165,19 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
     app.add_option("--seed", options.seed, "Seed of the game's random numbers")
         ->check(WholeUpTo(std::numeric_limits<std::uint64_t>::max()));
     app.add_option(
-        "--data-dir", options.dataDir,
-        "Folder for saved progress (default: $XDG_DATA_HOME/timberhold or ~/.local/share/timberhold)");
+           "--data-dir", options.dataDir,
+           "Folder for saved progress (default: $XDG_DATA_HOME/timberhold or ~/.local/share/timberhold)")
+        ->check(NotEmpty("folder"));
     app.add_flag("--no-save", options.noSave,
                  "Play without reading or writing the save folder (for a second instance, say)");
     app.add_option("--step", options.step, "Frame time of a headless run in seconds (default 1/60)")
-        ->check(kFinitePositive);
-    app.add_option("--script", options.scriptPath, "JSON file of input events at given frames");
+        ->check(PositiveUpTo<float>("SECONDS>0"));
+    app.add_option("--script", options.scriptPath, "JSON file of input events at given frames")
+        ->check(NotEmpty("file"));
     CLI::Option* dump =
         app.add_flag("--dump-state", options.dumpState, "Print one JSON line of game state per interval");
     app.add_option("--dump-interval", options.dumpInterval, "Seconds between state lines (default 1)")
-        ->check(kFinitePositive)
+        ->check(PositiveUpTo<double>("SECONDS>0"))
         ->needs(dump);
     app.add_flag("--autoplay", options.autoplay, "Let a bot play");
     app.add_option("--screenshot", options.screenshotPath,

@@ -142,8 +142,9 @@ TEST_F(CommandLineTest, DumpIntervalsFarBeyondTheStepWriteTheFirstLineAndFinish)
     }
 }
 
-// A scene or a script that arrives through a pipe reads as the file would.
-TEST_F(CommandLineTest, SceneAndScriptReadFromAPipe) {
+// A pipe can hold the game up for ever (a named pipe nobody writes to): a scene or a script is
+// read only from a file, and one from a pipe is refused before anything is played.
+TEST_F(CommandLineTest, ASceneOrScriptFromAPipeIsRefused) {
     Write("script.json", R"({ "events": [ { "frame": 1, "type": "key", "key": "Space" } ] })");
     struct Piped {
         const char* args;
@@ -157,8 +158,9 @@ TEST_F(CommandLineTest, SceneAndScriptReadFromAPipe) {
         SCOPED_TRACE(args);
         Outcome run =
             Timberhold("--headless --frames 2 --data-dir data --dump-state " + std::string(args), pipe);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_THAT(run.out, AllOf(StartsWith(R"({"frame":0,)"), HasSubstr("Hero")));
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.err, "timberhold: /dev/stdin: /: cannot read the file (it is a named pipe)\n");
+        EXPECT_EQ(run.out, "");
     }
 }
 
@@ -183,7 +185,13 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
         {"--headless --frames three", "--frames: must be a whole number"},
         {"--headless --frames -3", "--frames: must be a whole number"},
         {"--headless --seconds nan", "--seconds: must be a number"},
-        {"--headless --step 0", "--step: must be a number above 0"},
+        {"--headless --step 0", "--step: must be a number above 0, at most 3.40282e+38"},
+        {"--headless --step 1e39", "--step: must be a number above 0, at most 3.40282e+38"},
+        {"--headless --dump-state --dump-interval 0",
+         "--dump-interval: must be a number above 0, at most 1.79769e+308"},
+        {"--headless --data-dir ''", "--data-dir: must name a folder"},
+        {"--headless --scene ''", "--scene: must name a file"},
+        {"--headless --script ''", "--script: must name a file"},
         {"--headless --frames 3 --seconds 1", "--frames excludes --seconds"},
         {"--headless --seconds 1e300", "the run is too long for the step (more than 1000000000000 frames)"},
         {"--headless --frames 1000000000001", "--frames: must be a whole number from 0 to 1000000000000"},
@@ -195,7 +203,8 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
         {"--dump-interval 2", "--dump-interval requires --dump-state"},
         {"--headless --ads-fill 1.5", "--ads-fill: must be a number from 0 to 1"},
         {"--headless --ads-display-fail often", "--ads-display-fail: must be a number from 0 to 1"},
-        {"--headless --ads-latency -1", "--ads-latency: must be a number of at least 0"},
+        {"--headless --ads-latency -1", "--ads-latency: must be a number from 0 to 3.40282e+38"},
+        {"--headless --ads-latency 1e39", "--ads-latency: must be a number from 0 to 3.40282e+38"},
         {"--headless --ads-watch sometimes",
          "--ads-watch: expected watch, cancel, click, fail-display or never"},
         {"--ads-watch cancel", "--ads-watch requires --headless"},
@@ -209,6 +218,10 @@ TEST_F(CommandLineTest, ABadCommandLineShowsTheProblemAndTheUsage) {
                                    HasSubstr("Usage: timberhold")));
         EXPECT_EQ(run.out, "");
     }
+    // An interval that no run reaches is no error: the one line before the first frame.
+    Outcome huge = Timberhold(kHeadless + std::string("--frames 3 --dump-interval 1e308"));
+    EXPECT_EQ(huge.exitCode, 0) << huge.err;
+    EXPECT_EQ(std::count(huge.out.begin(), huge.out.end(), '\n'), 1);
 }
 
 struct BadInput {
@@ -234,9 +247,9 @@ TEST_F(CommandLineTest, ASceneOrScriptThatCannotBeUsedIsReportedWithTheLoadersMe
         {"script folder", "--scene scene.json --script scripts",
          "timberhold: scripts: /: cannot read the file (it is a folder)\n"},
         {"endless scene", "--scene /dev/zero",
-         "timberhold: /dev/zero: /: the file is too large (more than 16 MiB)\n"},
+         "timberhold: /dev/zero: /: cannot read the file (it is a device)\n"},
         {"endless script", "--scene scene.json --script /dev/zero",
-         "timberhold: /dev/zero: /: the file is too large (more than 16 MiB)\n"},
+         "timberhold: /dev/zero: /: cannot read the file (it is a device)\n"},
     };
     for (const BadInput& row : cases) {
         SCOPED_TRACE(row.what);

@@ -220,6 +220,45 @@ TEST_F(DesktopWindowTest, ADamagedSaveFoundAsTheWindowOpensIsReported) {
     EXPECT_NE(run.err.find("moved it aside"), std::string::npos) << run.err;
 }
 
+// A save linked into a folder that is not there: the window tells the player, across its top, as
+// well as the terminal, once.
+TEST_F(DesktopWindowTest, ASaveThatGoesElsewhereThisSessionIsToldOnScreen) {
+    const std::string scene = std::string(TH_SOURCE_DIR) + "/assets/scenes/showcase.scene.json";
+    struct Shot {
+        bool linkedToNothing;
+        int stripPixels = 0;  // of the strip's backdrop, in the top rows
+        int inkPixels = 0;    // of its text
+    };
+    Shot shots[] = {{false}, {true}};
+    for (Shot& shot : shots) {
+        SCOPED_TRACE(shot.linkedToNothing ? "linked to nothing" : "a plain save");
+        fs::remove_all(_folder / "data");
+        fs::create_directories(_folder / "data");
+        if (shot.linkedToNothing) {
+            fs::create_symlink(_folder / "unmounted" / "progress.json",
+                               _folder / "data" / "preferences.json");
+        }
+        GameRun run = RunGame("--scene '" + scene + "' --frames 10 --screenshot shots/notice.png");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("preferences.json.local' instead") != std::string::npos, shot.linkedToNothing)
+            << run.err;
+
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels =
+            stbi_load((_folder / "shots" / "notice.png").c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(pixels, nullptr);
+        for (int i = 0; i < width * 20; ++i) {
+            const int r = pixels[i * 3], g = pixels[i * 3 + 1], b = pixels[i * 3 + 2];
+            shot.stripPixels += r < 60 && g < 50 && b < 40 ? 1 : 0;
+            shot.inkPixels += r > 200 && g > 160 && g < 230 && b < 160 ? 1 : 0;
+        }
+        stbi_image_free(pixels);
+    }
+    EXPECT_LT(shots[0].stripPixels, 540 * 20 / 10) << "the sky, not a strip, at the top of a plain run";
+    EXPECT_GT(shots[1].stripPixels, 540 * 20 / 2);
+    EXPECT_GT(shots[1].inkPixels, 50);
+}
+
 // Nothing of the display libraries' own comes before the notice: without a runtime folder a
 // look for a Wayland compositor that is not announced would complain first.
 TEST_F(DesktopWindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/device/FileDescriptor.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/FileDescriptor.h"
+#include "platform/device/FilePreferencesStore.h"
 
 extern char** environ;
 
@@ -129,6 +132,59 @@ TEST_F(SaveFolderTest, ASecondInstanceOnTheFolderSaysWhoHoldsItAndStops) {
     ASSERT_EQ(::waitpid(first, &status, 0), first);
     const Outcome after = RunToEnd(onData);
     EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Two data folders whose saves link to one file: the lock covers the file that is written, so the
+// second game is refused as if it shared the folder.
+TEST_F(SaveFolderTest, ASecondInstanceWhoseSaveLinksToTheSameFileIsRefused) {
+    const fs::path synced = _folder / "synced";
+    fs::create_directories(synced);
+    for (const char* data : {"first", "second"}) {
+        fs::create_directories(_folder / data);
+        fs::create_symlink(synced / "progress.json", _folder / data / "preferences.json");
+    }
+    const pid_t first = Start({"--data-dir", (_folder / "first").string()});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForLockHolder(synced / "timberhold.lock", first));
+
+    const Outcome second = RunToEnd({"--data-dir", (_folder / "second").string()});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_THAT(second.err, AllOf(StartsWith("timberhold: the save folder " + synced.string() + " is in use"),
+                                  HasSubstr("process " + std::to_string(first)), HasSubstr("--no-save")));
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    const Outcome after = RunToEnd({"--data-dir", (_folder / "second").string()});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// The save is linked into a synced folder that is not mounted: the game plays on the data
+// folder's backup, keeps what it wins beside the link and says so once.
+TEST_F(SaveFolderTest, AGameOnALinkToNothingReadsTheBackupAndSavesBesideTheLink) {
+    std::ofstream(_folder / "scene.json")
+        << R"({ "objects": [ { "id": "progress", "name": "Progress", "components": [ { "type": "GameVariables" } ] } ] })";
+    std::ofstream(_folder / "script.json")
+        << R"({ "events": [ { "frame": 1, "type": "key", "key": "M" } ] })";
+    fs::create_directories(Data());
+    fs::create_symlink(_folder / "unmounted" / "progress.json", Data() / "preferences.json");
+    {
+        DebugLog log;
+        FilePreferencesStore before(Data() / "earlier", log);
+        before.SetInt("Money", 42);
+        before.Save();
+    }
+    fs::rename(Data() / "earlier" / "preferences.json", Data() / "preferences.json.bak");
+
+    const Outcome run = RunToEnd(
+        {"--data-dir", Data().string(), "--debug-keys", "--script", (_folder / "script.json").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string local = (Data() / "preferences.json.local").string();
+    EXPECT_THAT(run.err, HasSubstr("from the backup"));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("this session saves to '" + local + "' instead"));
+    EXPECT_TRUE(fs::is_symlink(Data() / "preferences.json"));
+    EXPECT_EQ(ReadPreferencesFile(local).values, (PreferenceValues{{"Money", 1042}}));
 }
 
 // Makes a folder that nobody, root included, can create files in, for as long as it lives.

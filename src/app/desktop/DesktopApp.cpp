@@ -22,6 +22,7 @@
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InterfaceLayer.h"
+#include "app/desktop/NoticeStrip.h"
 #include "app/desktop/PageState.h"
 #include "app/desktop/WindowCapture.h"
 #include "app/desktop/WindowPainter.h"
@@ -122,6 +123,7 @@ public:
           _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads, &_sound}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
+          _notices(_deviceLog),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
@@ -188,6 +190,7 @@ public:
         }
         float delta = _timer.Tick(1.0 / _window.RefreshRate());
         UpdateScreen();
+        _notices.Advance(delta);
         // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
         const bool watching = _state.focused && _adScreen.IsCovering();
         bool advance = _state.focused && !IsLimitReached() && !watching;
@@ -316,10 +319,11 @@ private:
 
     void Render(float gameDelta) {
         PixelSize drawable = _window.DrawableSize();
-        const auto paintAds = [this](ImDrawList& list, ImFont& font) {
+        const auto paintOver = [this](ImDrawList& list, ImFont& font) {
             _adScreen.Paint(list, font, ScreenSize());
+            _notices.Paint(list, font, ScreenSize());
         };
-        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintAds)) {
+        if (!_painter.Paint(_engine, _interface, gameDelta, drawable.width, drawable.height, paintOver)) {
             _deviceLog.Warn("the graphics driver refused a frame buffer of the window's size");
         }
         _painter.Target().PresentToWindow(drawable.width, drawable.height);
@@ -382,6 +386,7 @@ private:
     Engine _engine;
     InterfaceLayer _interface;
     AdScreen _adScreen;
+    NoticeStrip _notices;
     DesktopInput _input;
     std::optional<ScriptedInput> _script;
     std::optional<AutoplayBot> _bot;

@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/desktop/GlApi.h"
 #include "app/desktop/InterfaceLayout.h"
 #include "app/desktop/InterfacePainter.h"
+#include "platform/core/TextFile.h"
 #include "platform/engine/Engine.h"
 
 namespace th {
@@ -26,14 +30,19 @@ const char* const kFontPaths[] = {
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
 };
 
-const char* FindFont() {
+// A font file is a few hundred kilobytes; the largest families a few tens of megabytes.
+constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
+
+// The font's file where the system keeps it, read through the game's file reader; empty when
+// none can be read.
+std::string ReadFont() {
     for (const char* path : kFontPaths) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            return path;
+        std::string problem;
+        if (std::optional<std::string> font = ReadTextFile(path, kMaxFontBytes, problem)) {
+            return std::move(*font);
         }
     }
-    return nullptr;
+    return {};
 }
 
 // The shader dialect of the current context: GLSL ES 3 on GL ES, else 1.50 from GL 3.2 on.
@@ -130,15 +139,19 @@ void InterfaceLayer::FitFont(int drawableHeight) {
     }
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    const char* path = FindFont();
-    if (path) {
-        io.Fonts->AddFontFromFileTTF(path, static_cast<float>(pixels));
-    } else {
-        if (_fontPixels == 0) {
+    if (_fontPixels == 0) {
+        _font = ReadFont();
+        if (_font.empty()) {
             std::cerr
                 << "timberhold: DejaVu Sans Bold not found (fonts-dejavu-core); using the built-in font\n";
         }
-        ImFontConfig config;
+    }
+    ImFontConfig config;
+    if (!_font.empty()) {
+        config.FontDataOwnedByAtlas = false;  // read once, kept here for every size
+        io.Fonts->AddFontFromMemoryTTF(_font.data(), static_cast<int>(_font.size()),
+                                       static_cast<float>(pixels), &config);
+    } else {
         config.SizePixels = static_cast<float>(pixels);
         io.Fonts->AddFontDefault(&config);
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/desktop/ButtonPresser.h"
 #include "app/desktop/InterfacePainter.h"
@@ -60,6 +61,7 @@ private:
     SDL_Window* _window;
     ImGuiContext* _context = nullptr;
     bool _canDraw = false;
+    std::string _font;            // the font file's bytes, read at the first draw (empty: the built-in font)
     int _fontPixels = 0;          // size the font atlas was built at
     bool _rendererReady = false;  // the renderer made its font texture at its first frame
     ButtonPresser _buttons;

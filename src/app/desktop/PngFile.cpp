@@ -2,12 +2,17 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
+
+#include "platform/core/TextFile.h"
 
 namespace th {
 
@@ -27,22 +32,44 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             return false;
         }
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot save " + path + ": the file cannot be written";
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot save " + path + ": the picture cannot be encoded";
         return false;
+    }
+    ReadProblem problem;
+    const std::optional<OpenedFile> file = OpenFileToWrite(path, problem);
+    if (!file) {
+        error = "cannot save " + path + ": " + problem.text;
+        return false;
+    }
+    for (std::size_t written = 0; written < png.size();) {
+        const ssize_t count = ::write(file->fd.Get(), png.data() + written, png.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            error = "cannot save " + path + ": " + (count < 0 ? std::strerror(errno) : "nothing written");
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
     }
     return true;
 }
 
 namespace {
 
+// Far beyond any interface picture; a side of `maxSide` pixels is checked as well.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
 // stb_image reads other formats too; the interface's files are PNGs and say so in their first bytes.
-bool HasPngSignature(const std::string& path) {
+bool HasPngSignature(const std::string& bytes) {
     constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::array<char, 8> head{};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(head.data(), head.size()) &&
-           std::equal(kSignature.begin(), kSignature.end(), head.begin(),
+    return bytes.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), bytes.begin(),
                       [](unsigned char want, char got) { return want == static_cast<unsigned char>(got); });
 }
 
@@ -54,17 +81,20 @@ std::string DecodeFailure(const std::string& path) {
 }  // namespace
 
 bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "no such file: " + path;
+    std::string problem;
+    const std::optional<std::string> bytes = ReadTextFile(path, kMaxFileBytes, problem);
+    if (!bytes) {
+        error = path + ": " + problem;
         return false;
     }
-    if (!HasPngSignature(path)) {
+    if (!HasPngSignature(*bytes)) {
         error = path + " is not a PNG file";
         return false;
     }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+    const int size = static_cast<int>(bytes->size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &width, &height, &channels)) {
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
         error = DecodeFailure(path);
         return false;
     }
@@ -73,7 +103,7 @@ bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& 
                 std::to_string(maxSide) + " a side";
         return false;
     }
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (!pixels) {
         error = DecodeFailure(path);
         return false;

@@ -17,9 +17,10 @@ struct PngPixels {
     std::vector<std::uint8_t> rgba;  // top row first
 };
 
-// Reads a PNG file as RGBA. False with the reason in `error` when the file is missing, is not a
-// PNG, cannot be decoded, or is wider or taller than `maxSide` pixels (checked from its header
-// before anything is decoded, so an oversized file never takes the memory).
+// Reads a PNG file as RGBA. False with the reason in `error` when the file is missing or not a
+// regular file (the game's file reader says which), is not a PNG, cannot be decoded, or is wider or taller
+// than `maxSide` pixels (checked from its header before anything is decoded, so an oversized file never takes
+// the memory).
 bool ReadPng(const std::string& path, int maxSide, PngPixels& out, std::string& error);
 
 }  // namespace th

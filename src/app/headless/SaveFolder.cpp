@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <system_error>
 
 #include "platform/device/FilePreferencesStore.h"
 
@@ -27,9 +29,8 @@ std::string Holder(int fd) {
                                                             : "a process that is still starting";
 }
 
-}  // namespace
-
-bool SaveFolderLock::Take(const std::filesystem::path& folder, std::string& error) {
+// The lock of one folder, or why not.
+std::optional<FileDescriptor> LockFolder(const std::filesystem::path& folder, std::string& error) {
     const std::filesystem::path file = folder / kLockFile;
     FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -38,14 +39,37 @@ bool SaveFolderLock::Take(const std::filesystem::path& folder, std::string& erro
                           Holder(fd.Get()) + "); close that one, or add --no-save to play without saving"
                     : "cannot lock the save folder " + folder.string() + " (" + file.string() +
                           "): " + std::strerror(errno) + "; add --no-save to play without saving";
-        return false;
+        return std::nullopt;
     }
     // The id only serves the message of a second instance, which is vaguer without it.
     const std::string pid = std::to_string(::getpid()) + "\n";
     const bool written = ::ftruncate(fd.Get(), 0) == 0 &&
                          ::pwrite(fd.Get(), pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     (void)written;
-    _file = std::move(fd);
+    return fd;
+}
+
+bool IsSameFolder(const std::filesystem::path& first, const std::filesystem::path& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error);
+}
+
+}  // namespace
+
+// A save file that a link leads to elsewhere is locked beside it as well: two data folders whose
+// links lead to one file would otherwise both write it.
+bool SaveFolderLock::Take(const std::filesystem::path& folder, std::string& error) {
+    std::optional<FileDescriptor> own = LockFolder(folder, error);
+    if (!own) {
+        return false;
+    }
+    const std::filesystem::path saves = FolderOf(FindPreferencesPlace(folder).main);
+    std::optional<FileDescriptor> beside;
+    if (!IsSameFolder(saves, folder) && !(beside = LockFolder(saves, error))) {
+        return false;
+    }
+    _folder = std::move(*own);
+    _besideSaves = beside ? std::move(*beside) : FileDescriptor();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/PreferencesStore.h"
@@ -137,7 +138,7 @@ void GameController::SpendWood(int value) {
 
 void GameController::AddMoney(int value) {
     Haptics().Pulse(HapticPulse::Light);
-    _levelMoney += value;
+    _levelMoney = SaturatingAdd(_levelMoney, value);
     if (_gameVariables) {
         _gameVariables->ChangeMoney(value);
         _totalMoney = _gameVariables->GetMoney();

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/DebugLog.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/device/PreferencesStore.h"
 #include "platform/input/InputState.h"
@@ -37,7 +38,7 @@ void GameVariables::OnFrame() {
         Log().Write("DELETE ALL");
     }
     if (Input().IsKeyDown(Key::M)) {
-        _money += 1000;
+        _money = SaturatingAdd(_money, 1000);
         SaveMoney();
     }
 }
@@ -49,7 +50,7 @@ int GameVariables::GetCurrentLevel() {
 
 void GameVariables::NextLevel() {
     EnsureLoaded();
-    _level += 1;
+    _level = SaturatingAdd(_level, 1);
     SaveLevel();
 }
 
@@ -60,7 +61,7 @@ int GameVariables::GetMoney() {
 
 void GameVariables::ChangeMoney(int value) {
     EnsureLoaded();
-    _money += value;
+    _money = SaturatingAdd(_money, value);
     SaveMoney();
 }
 

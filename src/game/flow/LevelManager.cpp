@@ -13,10 +13,10 @@ constexpr const char* kRandomLevelKey = "randomLoadLevelNumber";
 
 Template LevelManager::GetLevel(int levelNumber) {
     const int count = static_cast<int>(levelsPrefabs.size());
-    int index = levelNumber - 1;
-    if (index < 0 || count == 0) {
+    if (levelNumber < 1 || count == 0) {
         return {};
     }
+    int index = levelNumber - 1;
     if (index >= count) {
         if (Prefs().GetInt(kRestartKey, 0) != 0) {
             index = Prefs().GetInt(kRandomLevelKey, 0);

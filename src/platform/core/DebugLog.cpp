@@ -18,6 +18,11 @@ void DebugLog::Warn(std::string_view line) {
     Write(std::string("warning: ").append(line));
 }
 
+void DebugLog::Notify(std::string_view line) {
+    Warn(line);
+    _notices.emplace_back(line);
+}
+
 std::size_t DebugLog::Count(std::string_view line) const {
     return static_cast<std::size_t>(std::count(_lines.begin(), _lines.end(), line));
 }

@@ -1,7 +1,5 @@
 #include "platform/device/FileAnalytics.h"
 
-#include <fcntl.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <system_error>
+
+#include "platform/core/TextFile.h"
 
 namespace th {
 namespace {
@@ -49,20 +49,20 @@ std::string LineOf(const nlohmann::ordered_json& event) {
     return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+// A run that stopped at a full disk may have left half a line at the end.
+bool EndsPartWayThroughALine(int fd, off_t size) {
+    char last = '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
 }  // namespace
 
 FileAnalytics::FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo)
     : _folder(std::move(folder)),
-      _file(_folder / "analytics.jsonl"),
+      _path(_folder / "analytics.jsonl"),
       _log(log),
       _echo(echo),
       _session(NewSessionId()) {}
-
-FileAnalytics::~FileAnalytics() {
-    if (_fd >= 0) {
-        ::close(_fd);
-    }
-}
 
 // Opening at initialisation makes a folder that cannot be written show up at the start of the
 // run rather than at the first won wave.
@@ -103,7 +103,7 @@ void FileAnalytics::Write(const std::string& line) {
 }
 
 bool FileAnalytics::Open() {
-    if (_fd >= 0) {
+    if (_file.IsOpen()) {
         return true;
     }
     std::error_code error;
@@ -112,32 +112,39 @@ bool FileAnalytics::Open() {
         Failed("cannot create the folder: " + error.message());
         return false;
     }
-    _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (_fd < 0) {
-        Failed(std::string("cannot open the file: ") + std::strerror(errno));
+    ReadProblem problem;
+    std::optional<OpenedFile> opened = OpenFileToAppend(_path.string(), problem);
+    if (!opened) {
+        Failed(problem.text);
         return false;
     }
+    _file = std::move(opened->fd);
+    _lineOpen = EndsPartWayThroughALine(_file.Get(), opened->status.st_size);
     return true;
 }
 
 // One write per line with O_APPEND, so lines of two runs on the same folder never interleave
-// within a line.
+// within a line. A write that stops part-way (a full disk) leaves half a line; the next line then
+// starts on a line of its own, so the torn one is the only line that does not parse.
 void FileAnalytics::Append(const std::string& line) {
     if (!Open()) {
         return;
     }
+    const std::string text = _lineOpen ? "\n" + line : line;
     std::size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(_fd, line.data() + written, line.size() - written);
+    while (written < text.size()) {
+        const ssize_t n = ::write(_file.Get(), text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
+            _lineOpen = written > 0 ? text[written - 1] != '\n' : _lineOpen;
             Failed(std::string("cannot write: ") + (n < 0 ? std::strerror(errno) : "nothing written"));
             return;
         }
         written += static_cast<std::size_t>(n);
     }
+    _lineOpen = false;
 }
 
 void FileAnalytics::Failed(const std::string& reason) {
@@ -145,7 +152,7 @@ void FileAnalytics::Failed(const std::string& reason) {
         return;
     }
     _failureReported = true;
-    _log.Warn("analytics: " + _file.string() + ": " + reason + "; events are not recorded, the game goes on");
+    _log.Warn("analytics: " + _path.string() + ": " + reason + "; events are not recorded, the game goes on");
 }
 
 }  // namespace th

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/device/AnalyticsSdk.h"
 
 namespace th {
@@ -15,15 +16,15 @@ namespace th {
 //    "progression1":"Level_2","progression2":"PlayTime_57"}
 //   {"event":"ad","time":"2031-05-04T10:21:02.120Z","session":"5f0c...","placement":"player_revive",
 //    "adType":"reward","available":"SUCCES","started":"START","watch":"WATCHED"}
-// handed to the system as soon as it is sent, so a crash loses no event already sent. The
-// session id is drawn once per run. A file that cannot be opened or written is reported on the
-// log once and the game plays on; later events are tried again but not reported again. With an
-// `echo` stream every line is also written there (the command line's analytics log). With no
-// folder (a run that keeps nothing on disk) events are only echoed.
+// handed to the system as soon as it is sent, so a crash loses no event already sent. Only a
+// regular file is appended to; a write that a full disk cuts short leaves the next line on a line
+// of its own, so every line but the torn one still parses. The session id is drawn once per run. A file that
+// cannot be opened or written is reported on the log once and the game plays on; later events are tried again
+// but not reported again. With an `echo` stream every line is also written there (the command line's
+// analytics log). With no folder (a run that keeps nothing on disk) events are only echoed.
 class FileAnalytics final : public AnalyticsSdk {
 public:
     FileAnalytics(std::filesystem::path folder, DebugLog& log, std::ostream* echo = nullptr);
-    ~FileAnalytics() override;
     FileAnalytics(const FileAnalytics&) = delete;
     FileAnalytics& operator=(const FileAnalytics&) = delete;
 
@@ -42,11 +43,12 @@ private:
     void Failed(const std::string& reason);
 
     std::filesystem::path _folder;
-    std::filesystem::path _file;
+    std::filesystem::path _path;
     DebugLog& _log;
     std::ostream* _echo;
     std::string _session;
-    int _fd = -1;
+    FileDescriptor _file;
+    bool _lineOpen = false;  // the file ends part-way through a line
     bool _failureReported = false;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/device/FileDescriptor.h"
+#include "platform/core/FileDescriptor.h"
 
 namespace th {
 

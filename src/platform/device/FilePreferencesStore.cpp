@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/TextFile.h"
+
 namespace th {
 namespace {
 
@@ -50,8 +52,10 @@ fs::path FollowLinks(const fs::path& file) {
     return error ? file : resolved;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+// Whether a file's last change is later than another's.
+bool IsNewer(const FileIdentity& file, const FileIdentity& than) {
+    return file.modifiedSeconds != than.modifiedSeconds ? file.modifiedSeconds > than.modifiedSeconds
+                                                        : file.modifiedNanoseconds > than.modifiedNanoseconds;
 }
 
 std::string UtcTimestamp() {
@@ -82,15 +86,14 @@ void SetAside(DebugLog& log, const fs::path& file, const PreferencesReading& rea
     if (!corrupt && reading.outcome != Outcome::Unreadable) {
         return;
     }
-    const std::string damage =
-        corrupt ? "is damaged (" + reading.problem + ")" : "cannot be read (" + reading.problem + ")";
+    const std::string damage = (corrupt ? " is damaged: " : ": ") + reading.problem;
     const fs::path aside = AsideName(file, corrupt ? "corrupt" : "unreadable");
     if (::rename(file.c_str(), aside.c_str()) != 0) {
-        log.Warn("preferences: " + Quoted(file) + " " + damage + " and could not be moved aside to " +
+        log.Warn("preferences: " + Quoted(file) + damage + ", and it could not be moved aside to " +
                  Quoted(aside) + ": " + ErrnoText());
         return;
     }
-    log.Warn("preferences: " + Quoted(file) + " " + damage + "; moved it aside to " + Quoted(aside));
+    log.Warn("preferences: " + Quoted(file) + damage + "; moved it aside to " + Quoted(aside));
 }
 
 // Writes the text over whatever file is at the name (creating one if there is none) and cuts it to
@@ -128,6 +131,26 @@ bool SyncNow(const FileFlusher::Sync& sync, const FileDescriptor& file, const fs
 
 }  // namespace
 
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// A link whose target's folder is not there (a synced folder that is not mounted) cannot be saved
+// through, and creating the folder would hide the real one once it is mounted: the session saves
+// beside the link instead. A link to a file not made yet in a folder that is there is saved
+// through, which makes the file.
+PreferencesPlace FindPreferencesPlace(const fs::path& folder) {
+    const fs::path link = folder / "preferences.json";
+    const fs::path target = FollowLinks(link);
+    std::error_code error;
+    if (target != link && !fs::exists(fs::symlink_status(target, error)) &&
+        !fs::is_directory(FolderOf(target), error)) {
+        const fs::path local = link.string() + ".local";
+        return {local, link.string() + ".bak", target};
+    }
+    return {target, target.string() + ".bak", std::nullopt};
+}
+
 // Emscripten's file systems (the page's, and node's under it) cannot swap two names: the store
 // then keeps the backup by renaming, as on a file system without the exchange.
 int ExchangeFiles(const char* first, const char* second) {
@@ -142,9 +165,15 @@ int ExchangeFiles(const char* first, const char* second) {
 }
 
 FilePreferencesStore::FilePreferencesStore(fs::path folder, DebugLog& log, PreferencesDisk disk)
+    : FilePreferencesStore(FindPreferencesPlace(folder), folder, log, std::move(disk)) {}
+
+FilePreferencesStore::FilePreferencesStore(PreferencesPlace place, fs::path folder, DebugLog& log,
+                                           PreferencesDisk disk)
     : _folder(std::move(folder)),
-      _mainFile(FollowLinks(_folder / "preferences.json")),
-      _backupFile(_mainFile.string() + ".bak"),
+      _mainFile(std::move(place.main)),
+      _backupFile(std::move(place.backup)),
+      _missingTarget(std::move(place.missingTarget)),
+      _localFile(_folder / "preferences.json.local"),
       _spares{Spare{_mainFile.string() + ".tmp"}, Spare{_mainFile.string() + ".tmp2"}},
       _log(log),
       _disk(std::move(disk)),
@@ -255,13 +284,22 @@ void FilePreferencesStore::ClearSpareNames() {
 // what a crash between keeping the backup and renaming the new file leaves, so the backup is tried
 // then as well, without calling the missing file an error.
 void FilePreferencesStore::Load() {
+    if (_missingTarget) {
+        _log.Notify("preferences: " + Quoted(_folder / "preferences.json") + " links to " +
+                    Quoted(*_missingTarget) + ", which is not there; this session saves to " +
+                    Quoted(_mainFile) +
+                    " instead, and the newer of the two is read once the link leads to a file");
+    }
     PreferencesReading main = ReadPreferencesFile(_mainFile);
+    SetAside(_log, _mainFile, main);
+    if (!_missingTarget && TakeBackLocalFile(main)) {
+        return;
+    }
     if (main.outcome == Outcome::Good) {
         _values = main.values;
         AdoptMainFile(main);
         return;
     }
-    SetAside(_log, _mainFile, main);
     const PreferencesReading backup = ReadPreferencesFile(_backupFile);
     if (backup.outcome == Outcome::Good) {
         _values = backup.values;
@@ -275,6 +313,57 @@ void FilePreferencesStore::Load() {
         _log.Warn("preferences: no usable file in " + Quoted(FolderOf(_mainFile)) +
                   "; starting from defaults");
     }
+}
+
+// What a session saved beside a link that led to nothing comes back once the link leads to a file
+// again: the newer of the two is read, and the other kept as the backup. Returns whether it did.
+bool FilePreferencesStore::TakeBackLocalFile(PreferencesReading& main) {
+    PreferencesReading local = ReadPreferencesFile(_localFile);
+    SetAside(_log, _localFile, local);
+    if (local.outcome != Outcome::Good) {
+        return false;
+    }
+    const bool mainIsGood = main.outcome == Outcome::Good;
+    const bool localIsNewer = !mainIsGood || IsNewer(local.identity, main.identity);
+    _values = localIsNewer ? local.values : main.values;
+    _hasGoodFile = true;
+    if (mainIsGood) {
+        AdoptMainFile(main);
+    }
+    const fs::path& read = localIsNewer ? _localFile : _mainFile;
+    const fs::path& other = localIsNewer ? _mainFile : _localFile;
+    if (localIsNewer) {
+        Flush();  // the main file is on the disk before it becomes the backup
+        Save();
+    }
+    if (localIsNewer ? _saveFailing : !KeepAsBackup(local.values)) {
+        return true;  // the local file stays for the next start
+    }
+    ::unlink(_localFile.c_str());
+    _log.Warn("preferences: read " + Quoted(read) + (mainIsGood ? ", newer than " + Quoted(other) : "") +
+              (localIsNewer ? "; saved it to " + Quoted(_mainFile) : "") +
+              (mainIsGood ? "; kept the older as the backup " + Quoted(_backupFile) : ""));
+    return true;
+}
+
+// Writes the values as the backup: the file is written beside the others, put on the disk, and
+// only then takes the backup's name.
+bool FilePreferencesStore::KeepAsBackup(const PreferenceValues& values) {
+    const Spare& spare = _spares[0];
+    FileDescriptor file;
+    std::optional<std::string> failure = WriteOver(spare.file, SerialisePreferences(values), file);
+    if (!failure && !SyncNow(_disk.sync, file, FolderOf(_mainFile))) {
+        failure = "cannot flush " + Quoted(spare.file) + " to the disk: " + ErrnoText();
+    }
+    if (!failure) {
+        failure = MoveFile(spare.file, _backupFile);
+    }
+    if (failure) {
+        ::unlink(spare.file.c_str());
+        _log.Warn("preferences: could not keep " + Quoted(_localFile) + " as the backup (" + *failure +
+                  "); it stays where it is");
+    }
+    return !failure;
 }
 
 // A main file found at start may be the last save of a process that was killed before it was

@@ -20,6 +20,20 @@ namespace th {
 // set (EINVAL where the file system cannot, as FAT and NFS cannot).
 int ExchangeFiles(const char* first, const char* second);
 
+// Where the saves of a data folder go, decided once at start: preferences.json in it, or the file
+// a link there leads to, with the backup beside that file. While the link leads into a folder that
+// is not there (a synced folder not mounted yet), to preferences.json.local beside the link, with
+// the folder's own preferences.json.bak as the backup.
+struct PreferencesPlace {
+    std::filesystem::path main;
+    std::filesystem::path backup;
+    std::optional<std::filesystem::path> missingTarget;  // where the link leads, when it leads nowhere
+};
+PreferencesPlace FindPreferencesPlace(const std::filesystem::path& folder);
+
+// The folder of a file (".", for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+
 // How the store reaches the disk: the system's calls, unless a test holds a flush back or acts
 // like a file system that cannot swap two names.
 struct PreferencesDisk {
@@ -48,6 +62,9 @@ public:
     void Flush() override;
 
 private:
+    FilePreferencesStore(PreferencesPlace place, std::filesystem::path folder, DebugLog& log,
+                         PreferencesDisk disk);
+
     // The file at the main name, as this store last wrote or read it.
     struct MainFile {
         FileIdentity identity;
@@ -68,6 +85,8 @@ private:
     void ClearSpareNames();
     void Load();
     void AdoptMainFile(PreferencesReading& reading);
+    bool TakeBackLocalFile(PreferencesReading& main);
+    bool KeepAsBackup(const PreferenceValues& values);
     void SaveValues(bool keepPreviousAsBackup);
     void WriteAndReplace(bool keepPreviousAsBackup);
     Spare& UsableSpare();
@@ -83,6 +102,8 @@ private:
     std::filesystem::path _folder;
     std::filesystem::path _mainFile;  // where a link at the main name leads, followed once at start
     std::filesystem::path _backupFile;
+    std::optional<std::filesystem::path> _missingTarget;  // where the link at the main name leads, if nowhere
+    std::filesystem::path _localFile;  // saved to while a link at the main name led to nothing
     std::array<Spare, 2> _spares;
     DebugLog& _log;
     PreferencesDisk _disk;

@@ -4,18 +4,16 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
+
+#include "platform/core/TextFile.h"
 
 namespace th {
 namespace {
 
 using Json = nlohmann::json;
-namespace fs = std::filesystem;
 
 constexpr std::size_t kSdkKeyLength = 86;
 constexpr std::size_t kAdUnitIdLength = 16;
@@ -26,38 +24,77 @@ struct SettingProblem {
     std::string what;
 };
 
+// A settings file is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 10;
+
 std::string ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        throw SettingProblem{"/", "cannot read the file (no such file)"};
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(path, kMaxFileBytes, problem);
+    if (!text) {
+        throw SettingProblem{"/", problem};
     }
-    if (fs::is_directory(path, ec)) {
-        throw SettingProblem{"/", "cannot read the file (it is a folder)"};
+    return std::move(*text);
+}
+
+// Finds where a text stops being JSON, and why, without building anything.
+class SyntaxCheck final : public nlohmann::json_sax<Json> {
+public:
+    std::size_t position = 0;  // characters read when the error was found
+    int id = 0;                // the library's number for the error
+    std::string message;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& error) override {
+        position = at;
+        id = error.id;
+        message = error.what();
+        return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
+};
+
+// What kind of error the library found, in its own words up to where it quotes the text: what it
+// read last, which inside the SDK key's string is the key itself.
+std::string KindOfError(const SyntaxCheck& check) {
+    constexpr int kNumberOverflow = 406;
+    if (check.id == kNumberOverflow) {
+        return "a number too large for any type";
     }
-    if (!in || in.bad()) {
-        throw SettingProblem{"/", "cannot read the file"};
+    std::string kind = check.message;
+    kind = kind.substr(std::min(kind.size(), kind.find("] ") + 2));  // the "[json.exception...] " tag
+    if (kind.starts_with("parse error") && kind.find(": ") != std::string::npos) {
+        kind.erase(0, kind.find(": ") + 2);  // the library's own "at line 1, column 4"
     }
-    return text.str();
+    return kind.substr(0, kind.find("; last read:"));
+}
+
+// Line and column, both from 1, of the character the parser stopped at, `read` characters in.
+std::string LineAndColumn(const std::string& text, std::size_t read) {
+    const std::size_t at = std::min(read > 0 ? read - 1 : 0, text.size());
+    const std::string_view before(text.data(), at);
+    const std::size_t lineEnd = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t column = lineEnd == std::string_view::npos ? at + 1 : at - lineEnd;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 Json ParseObject(const std::string& text) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (auto tagEnd = what.find("] ");
-            what.starts_with("[json.exception") && tagEnd != std::string::npos) {
-            what.erase(0, tagEnd + 2);
-        }
-        throw SettingProblem{"/", "not valid JSON: " + what};
+    SyntaxCheck check;
+    if (!Json::sax_parse(text, &check)) {
+        throw SettingProblem{
+            "/", "not valid JSON at " + LineAndColumn(text, check.position) + ": " + KindOfError(check)};
     }
+    const Json json = Json::parse(text);
     if (!json.is_object()) {
         throw SettingProblem{"/", "expected an object of settings"};
     }
@@ -68,12 +105,19 @@ Json ParseObject(const std::string& text) {
 struct Bounds {
     double min;
     double max;
-    bool minIncluded;
     const char* wanted;
 };
-constexpr Bounds kRate{0, 1, true, "a number from 0 to 1"};
-constexpr Bounds kLatency{0, FLT_MAX, true, "a number of seconds of at least 0"};
-constexpr Bounds kLength{0, FLT_MAX, false, "a number of seconds above 0"};
+constexpr Bounds kRate{0, 1, "a number from 0 to 1"};
+constexpr Bounds kLatency{0, FLT_MAX, "a number of seconds of at least 0"};
+// An ad is something to watch: a shorter one is a slip of the pen (0.5 for 5, say).
+constexpr Bounds kLength{1, FLT_MAX, "a number of seconds of at least 1"};
+
+// A name from the file as it can stand in a one-line message: control characters and bytes
+// that are not UTF-8 written as escapes.
+std::string Printable(const std::string& name) {
+    const std::string quoted = Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
 
 // A settings object whose keys are exactly `keys`: a missing one is a problem, and so is an
 // unknown one, since a misspelt name would otherwise pass unnoticed.
@@ -82,7 +126,7 @@ public:
     SettingsObject(Json json, std::initializer_list<std::string_view> keys) : _json(std::move(json)) {
         for (const auto& [key, value] : _json.items()) {
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                throw SettingProblem{"/" + key, "unknown setting"};
+                throw SettingProblem{"/" + Printable(key), "unknown setting"};
             }
         }
         for (std::string_view key : keys) {
@@ -100,14 +144,16 @@ public:
         return value.get_ref<const std::string&>();
     }
 
+    // Checked as the float it becomes, not as the double in the file: 1e-46 is above 0 only as
+    // a double.
     float Number(const std::string& key, const Bounds& bounds) const {
         const Json& value = _json[key];
         const double number = value.is_number() ? value.get<double>() : NAN;
-        const bool aboveMin = bounds.minIncluded ? number >= bounds.min : number > bounds.min;
-        if (!aboveMin || !(number <= bounds.max)) {
+        const float kept = std::fabs(number) <= FLT_MAX ? static_cast<float>(number) : NAN;
+        if (!(kept >= bounds.min && kept <= bounds.max)) {
             throw SettingProblem{"/" + key, std::string("must be ") + bounds.wanted};
         }
-        return static_cast<float>(number);
+        return kept;
     }
 
 private:

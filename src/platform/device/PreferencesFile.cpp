@@ -1,16 +1,12 @@
 #include "platform/device/PreferencesFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
+
+#include "platform/core/TextFile.h"
 
 namespace th {
 namespace {
@@ -126,42 +122,25 @@ std::string SerialisePreferences(const PreferenceValues& values) {
     return document.dump(4) + "\n";
 }
 
-// Opened without blocking, so a named pipe put in the file's place cannot hold the game up; the
-// type is checked on the open descriptor, so what was checked is what gets read.
+// Opened through the game's file reader: without blocking, a regular file only, and only up to a
+// size no real file reaches (ours hold a handful of keys).
 PreferencesReading ReadPreferencesFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        return errno == ENOENT ? PreferencesReading{} : Unreadable(std::strerror(errno));
-    }
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0) {
-        return Unreadable(std::strerror(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Unreadable("it is " + DescribeFileType(status.st_mode) + ", not a file");
-    }
-    std::string text;
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return Unreadable(std::strerror(errno));
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-        // Our files hold a handful of keys; anything this large was put there by something else.
-        if (text.size() > kMaxFileBytes) {
-            return Corrupt("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    ReadProblem problem;
+    std::optional<OpenedFile> opened = OpenFileToRead(file.string(), problem);
+    std::optional<std::string> text = opened ? ReadOpenedFile(*opened, kMaxFileBytes, problem) : std::nullopt;
+    if (!text) {
+        switch (problem.kind) {
+            case ReadProblem::Kind::Missing:
+                return {};
+            case ReadProblem::Kind::TooLarge:
+                return Corrupt(problem.text);
+            default:
+                return Unreadable(problem.text);
         }
     }
-    PreferencesReading reading = ParsePreferences(text);
-    reading.file = std::move(fd);
-    reading.identity = IdentityOf(status);
+    PreferencesReading reading = ParsePreferences(*text);
+    reading.file = std::move(opened->fd);
+    reading.identity = IdentityOf(opened->status);
     return reading;
 }
 
@@ -172,25 +151,6 @@ bool IsValidUtf8(const std::string& text) {
     } catch (const Json::type_error&) {
         return false;
     }
-}
-
-std::string DescribeFileType(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a directory";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe";
-    }
-    if (S_ISLNK(mode)) {
-        return "a symbolic link";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return S_ISREG(mode) ? "a file" : "something other than a file";
 }
 
 }  // namespace th

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/device/FileDescriptor.h"
+#include "platform/core/FileDescriptor.h"
 
 namespace th {
 
@@ -39,13 +39,11 @@ struct PreferencesReading {
 std::string SerialisePreferences(const PreferenceValues& values);
 
 // Never blocks and never throws for what it finds: only a regular file is read (a named pipe
-// or a device is reported unreadable), and only up to a size no real file reaches.
+// or a device is reported unreadable), and only up to a size no real file reaches (a larger
+// one is reported damaged).
 PreferencesReading ReadPreferencesFile(const std::filesystem::path& file);
 
 // Whether the key can be stored at all: the file is JSON, which holds only UTF-8.
 bool IsValidUtf8(const std::string& text);
-
-// "a directory", "a named pipe", ...: what a name that is not a regular file leads to.
-std::string DescribeFileType(mode_t mode);
 
 }  // namespace th

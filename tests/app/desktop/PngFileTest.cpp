@@ -1,15 +1,21 @@
 #include "app/desktop/PngFile.h"
 #include "app/desktop/SpriteLibrary.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace th {
 namespace {
@@ -70,6 +76,32 @@ TEST_F(PngFileTest, RefusesWithAReasonAndWritesNothing) {
     }
 }
 
+// A screenshot's name in the data folder can lead anywhere: a named pipe (which an open for
+// writing would wait on for ever) or a device is refused, never written through.
+TEST_F(PngFileTest, ANameThatIsNotAFileIsNeverWrittenThrough) {
+    const fs::path pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/full", folder / "device.png");
+    const std::vector<std::uint8_t> rgba(4, 9);
+    for (const auto& [name, reason] :
+         {std::pair{"pipe.png", "(it is a named pipe)"}, {"device.png", "(it is a device)"}}) {
+        SCOPED_TRACE(name);
+        auto write = std::async(std::launch::async, [&, file = folder / name] {
+            std::string error;
+            return WritePng(file.string(), 1, 1, rgba, error) ? std::string() : error;
+        });
+        if (write.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            const int release = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets a blocked open go on
+            write.wait();
+            ::close(release);
+            ADD_FAILURE() << "the write waited on the pipe";
+            continue;
+        }
+        EXPECT_NE(write.get().find(reason), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 // Sprites come from scene files: whatever a file holds, reading it ends in pixels or a reason.
 TEST_F(PngFileTest, ReadsBackWhatWasWrittenAndRefusesEverythingElseWithAReason) {
     const std::vector<std::uint8_t> rgba{255, 0,   0,   255, 0, 255, 0, 128, 0, 0, 255, 0,
@@ -94,7 +126,7 @@ TEST_F(PngFileTest, ReadsBackWhatWasWrittenAndRefusesEverythingElseWithAReason) 
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.png", "no such file"},   {"folder.png", "no such file"},
+        {"missing.png", "(no such file)"}, {"folder.png", "(it is a folder)"},
         {"text.png", "is not a PNG file"}, {"empty.png", "is not a PNG file"},
         {"cut.png", "cannot be decoded"},  {"wide.png", "is 16x1 pixels, more than 8 a side"},
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "game/GameRegistration.h"
@@ -81,6 +83,47 @@ TEST(GameVariables, NAndMInOneFrameLeaveOnlyTheGoldPlus1000) {
     w.progress().NextLevel();
     EXPECT_EQ(w.t.Prefs().Saved(), (Store{{"Level", 6}, {"Money", 1003}}))
         << "written back at the next change";
+}
+
+// A valid save may hold the largest or smallest 32-bit value; a gain or a loss past it stays at it
+// rather than wrapping round to the other end.
+TEST(GameVariables, GoldAndLevelStayAtThe32BitLimits) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t storedMoney;
+        void (*change)(TestEngine& t);
+        std::int32_t money;
+    };
+    const Case cases[] = {
+        {"a gain", kMost - 2, [](TestEngine&) { GameController::instance->AddMoney(5); }, kMost},
+        {"a loss", kLeast + 2, [](TestEngine&) { GameController::instance->AddMoney(-5); }, kLeast},
+        {"the debug key's 1000", kMost,
+         [](TestEngine& t) {
+             t.Input().KeyDown(Key::M);
+             t.Step();
+         },
+         kMost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine t;
+        RegisterGame(t.engine, {.debugKeys = true});
+        t.Prefs().SetInt("Money", c.storedMoney);
+        t.Prefs().SetInt("Level", kMost);
+        t.Load(R"({"objects": [
+            {"id": "progress", "name": "Progress", "components": [{"type": "GameVariables"}]},
+            {"name": "Controller", "components": [{"type": "GameController", "_gameVariables": "@progress/GameVariables"}]}]})");
+        t.Step();
+        c.change(t);
+        GameVariables& progress = t.Get<GameVariables>("Progress");
+        progress.NextLevel();
+        EXPECT_EQ(progress.GetMoney(), c.money);
+        EXPECT_EQ(progress.GetCurrentLevel(), kMost);
+        EXPECT_EQ(t.Prefs().Saved().at("Money"), c.money);
+        EXPECT_EQ(t.Prefs().Saved().at("Level"), kMost);
+    }
 }
 
 // The controller copies the gold at its creation; a scene may list it before the progress holder.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "game/flow/Level.h"
@@ -31,7 +32,8 @@ struct LevelCase {
 TEST(LevelManager, NumbersWithinTheListGiveTheirTemplateAndOthersOutsideItNone) {
     TestEngine t;
     t.Load(Catalogue(3));
-    const LevelCase cases[] = {{1, "level_1"}, {3, "level_3"}, {0, ""}, {-2, ""}};
+    const LevelCase cases[] = {
+        {1, "level_1"}, {3, "level_3"}, {0, ""}, {-2, ""}, {std::numeric_limits<int>::min(), ""}};
     for (const LevelCase& row : cases) {
         SCOPED_TRACE(row.levelNumber);
         EXPECT_EQ(t.Get<LevelManager>("Levels").GetLevel(row.levelNumber).Name(), row.template_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/DebugLog.h"
+#include "support/FileSizeLimit.h"
 
 namespace th {
 namespace {
@@ -137,6 +138,44 @@ TEST_F(FileAnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheEventsStil
         EXPECT_EQ(Warnings(log), 1u);
         EXPECT_EQ(Lines(echo.str()).size(), 3u);
     }
+}
+
+// A full disk stops a write part-way through its line. Whatever follows, in this run once there
+// is room again or in the next run, starts on a line of its own.
+TEST_F(FileAnalyticsTest, AfterALineCutShortTheNextEventStartsALineOfItsOwn) {
+    const fs::path file = Folder() / "analytics.jsonl";
+    DebugLog log;
+    {
+        FileAnalytics analytics(Folder(), log);
+        analytics.Initialize();
+        analytics.ProgressionEvent(ProgressionStatus::Start, "Level_1");
+        {
+            const FileSizeLimit fullDisk(fs::file_size(file) + 40);
+            analytics.ProgressionEvent(ProgressionStatus::Complete, "Level_1", "PlayTime_57");
+            analytics.ProgressionEvent(ProgressionStatus::Start, "Level_2");  // nothing of it fits
+        }
+        analytics.ProgressionEvent(ProgressionStatus::Fail, "Level_2", "PlayTime_3");
+        const FileSizeLimit fullDisk(fs::file_size(file) + 20);
+        analytics.ProgressionEvent(ProgressionStatus::Start, "Level_3");  // cut short as the run ends
+    }
+    FileAnalytics nextRun(Folder(), log);
+    nextRun.ProgressionEvent(ProgressionStatus::Start, "Level_4");
+
+    std::ifstream in(file);
+    std::vector<std::string> parsed;
+    int torn = 0;
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (event.is_discarded()) {
+            ++torn;
+        } else {
+            parsed.push_back(event["progression1"].get<std::string>() + " " +
+                             event["status"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(torn, 2);
+    EXPECT_EQ(parsed, (std::vector<std::string>{"Level_1 start", "Level_2 fail", "Level_4 start"}));
+    EXPECT_EQ(Warnings(log), 1u);
 }
 
 TEST_F(FileAnalyticsTest, WithNoFolderEventsAreOnlyEchoedAndNothingIsReported) {

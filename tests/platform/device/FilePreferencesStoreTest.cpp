@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +32,8 @@
 #include <vector>
 
 #include "platform/core/DebugLog.h"
-#include "platform/device/FileDescriptor.h"
+#include "platform/core/FileDescriptor.h"
+#include "support/FileSizeLimit.h"
 
 namespace th {
 namespace {
@@ -103,27 +103,6 @@ std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::strin
     }
     return found;
 }
-
-// Makes writes past the given size fail (EFBIG) instead of raising SIGXFSZ, until destroyed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, _previous.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = SIG_DFL;
-};
 
 class FilePreferencesStoreTest : public testing::Test {
 protected:
@@ -231,7 +210,7 @@ TEST_F(FilePreferencesStoreTest, DamagedFilesAreMovedAsideAndTheBackupOrTheDefau
         {"truncated", valid.substr(0, valid.size() / 2), "not valid JSON"},
         {"empty", "", "empty"},
         {"binary zeros", std::string(64, '\0'), "not valid JSON"},
-        {"far too large", std::string(2 << 20, ' '), "larger than"},
+        {"far too large", std::string(2 << 20, ' '), "too large (2 MiB, more than 1 MiB)"},
         {"top level is an array", "[1, 2, 3]", "not an object"},
         {"no version", "{\"values\":{\"Level\":4},\"checksum\":\"" + Fnv1a64Hex("{\"Level\":4}") + "\"}",
          "version"},
@@ -296,7 +275,7 @@ TEST_F(FilePreferencesStoreTest, UnreadableFileIsMovedAsideAndNotOverwrittenBySa
     const std::vector<fs::path> aside = FilesStartingWith(_folder, "preferences.json.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(fs::exists(aside[0] / "contents"));
-    EXPECT_TRUE(HasLineWith(_log, {"warning: ", Main().string(), "cannot be read", aside[0].string()}))
+    EXPECT_TRUE(HasLineWith(_log, {"warning: ", Main().string(), "(it is a folder)", aside[0].string()}))
         << LogText(_log);
 
     store.Save();
@@ -340,8 +319,8 @@ TEST_F(FilePreferencesStoreTest, AnythingButAFileAtOneOfTheNamesIsMovedAsideOnce
         {"link to a pipe at the main name", Thing::LinkToPipe, Name::Main, true, "a named pipe"},
         {"pipe at the backup name, no main file", Thing::Pipe, Name::Backup, false, "a named pipe"},
         {"link to a pipe at the backup name", Thing::LinkToPipe, Name::Backup, true, "a symbolic link"},
-        {"directory at the backup name", Thing::Directory, Name::Backup, true, "a directory"},
-        {"directory at the temporary name", Thing::Directory, Name::Temp, true, "a directory"},
+        {"directory at the backup name", Thing::Directory, Name::Backup, true, "a folder"},
+        {"directory at the temporary name", Thing::Directory, Name::Temp, true, "a folder"},
         {"pipe at the temporary name", Thing::Pipe, Name::Temp, true, "a named pipe"},
     };
     for (const Case& row : cases) {
@@ -447,6 +426,75 @@ TEST_F(FilePreferencesStoreTest, ALinkedMainFileIsSavedThroughToItsTarget) {
         fs::remove(Main());
         fs::rename(target, Main());  // the target alone holds the values
         EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), 5);
+    }
+}
+
+// The values a file holds, read as the store reads them; empty when it holds none.
+PreferenceValues ValuesIn(const fs::path& file) {
+    return ReadPreferencesFile(file).values;
+}
+
+// A link into a synced folder that is not mounted: the session reads the data folder's backup,
+// saves beside the link, keeps the link, and says so once. Once the link leads to a file again,
+// the newer of that file and the one saved beside the link is read, and the other kept as the
+// backup.
+TEST_F(FilePreferencesStoreTest, ALinkIntoAMissingFolderSavesBesideItUntilTheLinkLeadsToAFile) {
+    const fs::path synced = _folder / "synced";
+    const fs::path target = synced / "progress.json";
+    const fs::path local = _folder / "preferences.json.local";
+    struct Case {
+        const char* name;
+        bool targetIsNewer;  // when the folder is back, its file is newer than the one saved beside the link
+    };
+    for (const Case row : {Case{"the local file is newer", false}, Case{"the linked file is newer", true}}) {
+        SCOPED_TRACE(row.name);
+        ResetFolder();
+        _log.Clear();
+        WriteText(Backup(), FileWith("{\"Gold\":7}"));  // from before the save was moved to the synced folder
+        fs::create_symlink("synced/progress.json", Main());
+        {
+            FilePreferencesStore store(_folder, _log);
+            EXPECT_EQ(store.GetInt("Gold", -1), 7);
+            store.SetInt("Level", 4);
+            store.Save();
+            store.Flush();
+            store.SetInt("Level", 5);
+            store.Save();
+        }
+        EXPECT_EQ(fs::read_symlink(Main()), "synced/progress.json");
+        EXPECT_FALSE(fs::exists(synced));
+        EXPECT_EQ(ValuesIn(local), (PreferenceValues{{"Gold", 7}, {"Level", 5}}));
+        ASSERT_EQ(_log.Notices().size(), 1u) << LogText(_log);
+        EXPECT_TRUE(HasLineWith(_log, {"warning: ", Main().string(), target.string(), local.string()}));
+        EXPECT_EQ(LinesWith(_log, local.string() + "' instead"), 1) << LogText(_log);
+
+        // Still not mounted at the next start: the local file is read, and the player told again.
+        DebugLog again;
+        EXPECT_EQ(FilePreferencesStore(_folder, again).GetInt("Level"), 5);
+        EXPECT_EQ(again.Notices().size(), 1u);
+
+        fs::create_directories(synced);
+        WriteText(target, FileWith("{\"Level\":9}"));
+        const auto localTime = fs::last_write_time(local);
+        fs::last_write_time(target, localTime + std::chrono::hours(row.targetIsNewer ? 1 : -1));
+        _log.Clear();
+        {
+            FilePreferencesStore store(_folder, _log);
+            EXPECT_EQ(store.GetInt("Level"), row.targetIsNewer ? 9 : 5);
+            EXPECT_TRUE(_log.Notices().empty());
+            EXPECT_EQ(LinesWith(_log, "newer than"), 1) << LogText(_log);
+        }
+        EXPECT_FALSE(fs::exists(local));
+        EXPECT_TRUE(fs::is_symlink(Main()));
+        const PreferenceValues older =
+            row.targetIsNewer ? PreferenceValues{{"Gold", 7}, {"Level", 5}} : PreferenceValues{{"Level", 9}};
+        const PreferenceValues newer =
+            row.targetIsNewer ? PreferenceValues{{"Level", 9}} : PreferenceValues{{"Gold", 7}, {"Level", 5}};
+        EXPECT_EQ(ValuesIn(target), newer);
+        EXPECT_EQ(ValuesIn(target.string() + ".bak"), older);
+        _log.Clear();
+        EXPECT_EQ(FilePreferencesStore(_folder, _log).GetInt("Level"), newer.at("Level"));
+        EXPECT_TRUE(_log.Lines().empty()) << LogText(_log);
     }
 }
 
@@ -758,7 +806,7 @@ std::vector<std::int32_t> ReadReports(int fd, bool first = false) {
 // returned, or the one being saved at the kill; never a torn file, never a warning but the one for
 // reading the backup, never the defaults once a save had returned.
 TEST_F(FilePreferencesStoreTest, KilledWhileSavingItLeavesTheLastSavedStateOrTheNext) {
-    constexpr int kKills = 150;  // on each kind of file system
+    constexpr int kKills = 150;             // on each kind of file system
     constexpr int kKillsWhileStarting = 8;  // one in this many
     constexpr int kLongestWaitMicroseconds = 2000;
     std::mt19937 random(20240611);

@@ -109,6 +109,56 @@ TEST_F(SettingsFile, ADeploymentValueOfTheWrongFormIsNamedWithoutQuotingIt) {
     EXPECT_THAT(error, EndsWith("missing.json: /: cannot read the file (no such file)"));
 }
 
+// A key-like secret, without the long runs of one letter that would hide a leak of it.
+const std::string kSecretKey =
+    "Zq8VnR3tLw5YkP1sXc7HbM2dJf9GaT4uE6rWpQ0oNiKlSyBvCxAzD3mF7hJ2gK8eL1qR5tY9wU4iO6pA0sZdXc";
+
+// The longest piece of `secret` that `text` holds.
+std::size_t LongestRunOf(const std::string& secret, const std::string& text) {
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < secret.size(); ++start) {
+        for (std::size_t length = longest + 1; start + length <= secret.size(); ++length) {
+            if (text.find(secret.substr(start, length)) == std::string::npos) {
+                break;
+            }
+            longest = length;
+        }
+    }
+    return longest;
+}
+
+// The parser's own message quotes what it last read, which inside the key's string is the key.
+TEST_F(SettingsFile, ASyntaxErrorInsideTheKeyIsPlacedWithoutQuotingTheFile) {
+    ASSERT_EQ(kSecretKey.size(), 86u);
+    const std::string half = kSecretKey.substr(0, 43);
+    const std::string rest = kSecretKey.substr(43);
+    const std::string opening = "{\n  \"sdkKey\": \"";
+    const std::string units =
+        "\n  \"bannerAdUnitId\": \"10ca1ad000000b01\", \"interstitialAdUnitId\": "
+        "\"10ca1ad000000a02\", \"rewardedAdUnitId\": \"10ca1ad000000a03\"}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no closing quote", opening + kSecretKey + units,
+         "line 2, column 100: syntax error while parsing value - invalid string: control character U+000A"},
+        {"a tab inside", opening + half + "\t" + rest + "\"," + units,
+         "line 2, column 57: syntax error while parsing value - invalid string: control character U+0009"},
+        {"a byte that is not UTF-8", opening + half + "\xff" + rest + "\"," + units,
+         "line 2, column 57: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.text);
+        std::string error;
+        EXPECT_FALSE(ReadAdDeployment(path, error));
+        EXPECT_THAT(error, HasSubstr(path + ": /: not valid JSON at " + c.problem)) << error;
+        EXPECT_LT(LongestRunOf(kSecretKey, error), 8u) << error;
+    }
+}
+
 TEST_F(SettingsFile, ANetworkSettingOutOfItsRangeIsNamed) {
     struct Case {
         std::string text;
@@ -119,11 +169,20 @@ TEST_F(SettingsFile, ANetworkSettingOutOfItsRangeIsNamed) {
         {With(kNetwork, "fillRate", "1.5"), "/fillRate: must be a number from 0 to 1"},
         {With(kNetwork, "displayFailRate", "\"0.1\""), "/displayFailRate: must be a number from 0 to 1"},
         {With(kNetwork, "displayFailRate", "true"), "/displayFailRate: must be a number from 0 to 1"},
-        {With(kNetwork, "rewardedSeconds", "0"), "/rewardedSeconds: must be a number of seconds above 0"},
+        {With(kNetwork, "rewardedSeconds", "0"),
+         "/rewardedSeconds: must be a number of seconds of at least 1"},
+        // Above 0 as a double, 0 once it is the float the network keeps.
+        {With(kNetwork, "rewardedSeconds", "1e-46"),
+         "/rewardedSeconds: must be a number of seconds of at least 1"},
+        {With(kNetwork, "interstitialSeconds", "0.999"),
+         "/interstitialSeconds: must be a number of seconds of at least 1"},
         {With(kNetwork, "interstitialSeconds", "1e300"),
-         "/interstitialSeconds: must be a number of seconds above 0"},
+         "/interstitialSeconds: must be a number of seconds of at least 1"},
+        {With(kNetwork, "latency", "1e39"), "/latency: must be a number of seconds of at least 0"},
         {With(kNetwork, "rewardedSeconds", ""), "/rewardedSeconds: missing"},
         {With(kNetwork, "fill", "1"), "/fill: unknown setting"},
+        // A name is quoted on the message's one line: a line break in it is written as an escape.
+        {With(kNetwork, "fill\\nlatency", "1"), "/fill\\nlatency: unknown setting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -139,6 +198,10 @@ TEST_F(SettingsFile, ANetworkSettingOutOfItsRangeIsNamed) {
     EXPECT_EQ(read->latency, 1);
     EXPECT_EQ(read->fillRate, 0.5f);
     EXPECT_EQ(read->rewardedSeconds, 15);
+    const std::optional<HouseAdSettings> shortest =
+        ReadHouseAdSettings(Write(With(kNetwork, "interstitialSeconds", "1")), error);
+    ASSERT_TRUE(shortest) << error;
+    EXPECT_EQ(shortest->interstitialSeconds, 1);
 }
 
 }  // namespace

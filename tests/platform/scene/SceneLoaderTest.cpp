@@ -406,7 +406,7 @@ TEST_F(SceneLoaderTest, RefusesABadFileWholeAndSaysWhereAndWhy) {
         {"import of a folder", R"({ "import": ["/tmp"] })", "/import/0",
          "\"/tmp\": cannot read the file (it is a folder)"},
         {"import of an endless file", R"({ "import": ["/dev/zero"] })", "/import/0",
-         "\"/dev/zero\": the file is too large (more than 16 MiB)"},
+         "\"/dev/zero\": cannot read the file (it is a device)"},
         {"placing an unknown template", R"({ "objects": [ {}, { "template": "nope" } ] })",
          "/objects/1/template", "no template named \"nope\""},
         {"placement with its own components",
