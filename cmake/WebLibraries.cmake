@@ -60,6 +60,11 @@ set(TH_GL th_webgl)
 # headless module about a third faster under node.
 add_compile_options(-flto)
 add_link_options(-flto)
+# wasm-opt inlines every function that has one caller, whatever its size, and so folds the whole
+# frame (the engine's step, the crowd, the physics world) into the run's loop: V8 compiles that
+# one huge function much worse than its pieces, and the headless run under node is about a tenth
+# slower for it. Only small functions with one caller are inlined.
+add_link_options("-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200")
 # The runtime that lets a thrown exception reach a catch (see cmake/WebTargets.cmake for which
 # files may catch).
 add_link_options(-fexceptions)
