@@ -129,7 +129,8 @@ test('the page is heard as the game: its sounds come after the first frame, then
   assert.doesNotMatch(packaged, /"filename":"\/assets\/sounds\//);
   const [firstFrame, fetches] = await b.evaluate(tab, `[
     performance.getEntriesByName('timberhold-first-frame')[0]?.startTime,
-    performance.getEntriesByType('resource').filter((entry) => /\/sounds(\.json|\/)/.test(entry.name))
+    performance.getEntriesByType('resource')
+      .filter(({name}) => name.includes('/sounds/') || name.endsWith('/sounds.json'))
       .map((entry) => entry.startTime)]`);
   assert.ok(firstFrame > 0, 'the first frame is marked');
   assert.ok(fetches.length > 2, `the list and the sounds were fetched: ${fetches}`);
