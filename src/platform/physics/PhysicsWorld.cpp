@@ -73,7 +73,8 @@ struct ColliderSlot {
     ObjectPose pose;
     WorldShape shape;
     int layer = 0;
-    ColliderTree::Leaf leaf = nullptr;  // in the tree of its layer
+    ColliderTree::Leaf leaf = nullptr;         // in the tree of its layer
+    ColliderTree::Leaf triggerLeaf = nullptr;  // triggers only: in the tree of the triggers
     // Solid colliders without a body are static objects for the bodies to land on.
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
@@ -82,6 +83,8 @@ struct ColliderSlot {
     bool bulletBoxStale = false;    // moved since Bullet's broadphase last saw its box
     std::uint64_t lastReached = 0;  // the last step in which a body could reach it
     bool movedSinceTriggerPass = true;
+    std::uint64_t changedForPass = 0;  // the trigger pass after its last move, coming or going
+    std::uint64_t reachedInPass = 0;   // triggers only: the last pass a changed collider touched it in
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
@@ -114,6 +117,9 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;  // creation order
+    ColliderTree triggerTree;             // the live triggers again, to be walked against changed layers
+    std::uint64_t triggerPasses = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> touching;
     std::uint64_t nextOrder = 1;
 
     mutable std::vector<std::uint32_t> nearby;  // tree query results, before the exact tests
@@ -185,12 +191,19 @@ struct PhysicsWorld::Impl {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
             slot.leaf = TreeOf(slot.layer).Insert(slot.shape.Bounds(), index);
+            if (slot.collider->IsTrigger()) {
+                slot.triggerLeaf = triggerTree.Insert(slot.shape.Bounds(), index);
+            }
             if (WantsStatic(slot)) {
                 AddStatic(slot);
             }
         } else {
             trees[slot.layer]->Remove(slot.leaf);
             slot.leaf = nullptr;
+            if (slot.triggerLeaf) {
+                triggerTree.Remove(slot.triggerLeaf);
+                slot.triggerLeaf = nullptr;
+            }
             if (slot.staticObject) {
                 bodies.WakeNear(slot.shape.Bounds());
                 RemoveStatic(slot);
@@ -201,6 +214,7 @@ struct PhysicsWorld::Impl {
 
     void NoteChange(ColliderSlot& slot) {
         slot.movedSinceTriggerPass = true;
+        slot.changedForPass = triggerPasses + 1;
         changedLayers |= LayerBit(slot.layer);
     }
 
@@ -253,6 +267,9 @@ struct PhysicsWorld::Impl {
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
         trees[slot.layer]->Move(slot.leaf, shape.Bounds());
+        if (slot.triggerLeaf) {
+            triggerTree.Move(slot.triggerLeaf, shape.Bounds());
+        }
         if (slot.staticObject) {
             if (!slot.moves) {
                 slot.moves = true;
@@ -322,9 +339,27 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Marks the triggers whose boxes touch the box of a collider that changed, in one walk of
+    // the triggers' tree against each changed layer's tree rather than a search from the top
+    // for every trigger.
+    void MarkTriggersReached() {
+        ++triggerPasses;
+        touching.clear();
+        for (LayerMask left = changedLayers & layersInUse; left != 0; left &= left - 1) {
+            triggerTree.Touching(*trees[std::countr_zero(left)], touching);
+        }
+        for (const auto& [trigger, other] : touching) {
+            if (trigger != other && colliders[other].changedForPass == triggerPasses) {
+                colliders[trigger].reachedInPass = triggerPasses;
+            }
+        }
+    }
+
     // A trigger that stood still keeps its overlaps with the layers where nothing changed either
     // (most pickups lie still on still ground); only the others are searched again. One that
-    // met nothing there, before or now, keeps them all: false, and `out` is left alone.
+    // met nothing there, before or now, keeps them all: false, and `out` is left alone. So does
+    // one that no changed collider touches now and none of whose overlaps changed: a leaf holds
+    // its collider's box, so nothing can have come or gone.
     bool CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
         ColliderSlot& trigger = colliders[index];
         out.clear();
@@ -334,12 +369,20 @@ struct PhysicsWorld::Impl {
         const bool moved = trigger.movedSinceTriggerPass;
         const LayerMask layers = moved ? kEveryLayer : changedLayers;
         trigger.movedSinceTriggerPass = false;
-        FindOverlaps(index, layers, out);
         const auto inSearchedLayers = [&](std::uint32_t other) {
             return (LayerBit(colliders[other].layer) & layers) != 0;
         };
-        if (!moved && out.empty() &&
-            std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), inSearchedLayers)) {
+        const auto changed = [&](std::uint32_t other) {
+            return colliders[other].changedForPass == triggerPasses;
+        };
+        if (!moved && trigger.reachedInPass != triggerPasses &&
+            std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), changed)) {
+            return false;
+        }
+        const bool metBefore =
+            std::any_of(trigger.overlaps.begin(), trigger.overlaps.end(), inSearchedLayers);
+        FindOverlaps(index, layers, out);
+        if (!moved && out.empty() && !metBefore) {
             return false;
         }
         for (std::uint32_t other : trigger.overlaps) {
@@ -491,8 +534,10 @@ void PhysicsWorld::Step(float deltaTime) {
     for (LayerMask left = impl.layersInUse; left != 0; left &= left - 1) {
         impl.trees[std::countr_zero(left)]->Tidy();
     }
+    impl.triggerTree.Tidy();
 
     impl.events.clear();
+    impl.MarkTriggersReached();
     for (std::uint32_t index : impl.triggers) {
         impl.DiffTrigger(index);
     }
