@@ -138,10 +138,15 @@ TEST_F(SaveFolderTest, ASecondInstanceOnTheFolderSaysWhoHoldsItAndStops) {
 // second game is refused as if it shared the folder.
 TEST_F(SaveFolderTest, ASecondInstanceWhoseSaveLinksToTheSameFileIsRefused) {
     const fs::path synced = _folder / "synced";
-    fs::create_directories(synced);
+    {
+        DebugLog log;
+        FilePreferencesStore shared(synced, log);
+        shared.SetInt("Money", 42);
+        shared.Save();
+    }
     for (const char* data : {"first", "second"}) {
         fs::create_directories(_folder / data);
-        fs::create_symlink(synced / "progress.json", _folder / data / "preferences.json");
+        fs::create_symlink(synced / "preferences.json", _folder / data / "preferences.json");
     }
     const pid_t first = Start({"--data-dir", (_folder / "first").string()});
     ASSERT_GT(first, 0);

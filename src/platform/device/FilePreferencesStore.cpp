@@ -135,18 +135,15 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// A link whose target's folder is not there (a synced folder that is not mounted) cannot be saved
-// through, and creating the folder would hide the real one once it is mounted: the session saves
-// beside the link instead. A link to a file not made yet in a folder that is there is saved
-// through, which makes the file.
+// A link that leads to nothing (into a synced folder that is not mounted, or to a file the sync
+// has not brought yet) is not saved through: a file made there now would meet the real one when it
+// comes. The session saves beside the link instead.
 PreferencesPlace FindPreferencesPlace(const fs::path& folder) {
     const fs::path link = folder / "preferences.json";
     const fs::path target = FollowLinks(link);
     std::error_code error;
-    if (target != link && !fs::exists(fs::symlink_status(target, error)) &&
-        !fs::is_directory(FolderOf(target), error)) {
-        const fs::path local = link.string() + ".local";
-        return {local, link.string() + ".bak", target};
+    if (target != link && !fs::exists(fs::symlink_status(target, error))) {
+        return {link.string() + ".local", link.string() + ".bak", target};
     }
     return {target, target.string() + ".bak", std::nullopt};
 }

@@ -21,9 +21,9 @@ namespace th {
 int ExchangeFiles(const char* first, const char* second);
 
 // Where the saves of a data folder go, decided once at start: preferences.json in it, or the file
-// a link there leads to, with the backup beside that file. While the link leads into a folder that
-// is not there (a synced folder not mounted yet), to preferences.json.local beside the link, with
-// the folder's own preferences.json.bak as the backup.
+// a link there leads to, with the backup beside that file. While the link leads to nothing (a
+// synced folder not mounted yet), to preferences.json.local beside the link, with the folder's
+// own preferences.json.bak as the backup.
 struct PreferencesPlace {
     std::filesystem::path main;
     std::filesystem::path backup;

@@ -388,13 +388,9 @@ TEST_F(FilePreferencesStoreTest, AnythingButAFileAtOneOfTheNamesIsMovedAsideOnce
 TEST_F(FilePreferencesStoreTest, ALinkedMainFileIsSavedThroughToItsTarget) {
     struct Case {
         const char* name;
-        bool targetExists;
         bool relativeLink;
     };
-    const Case cases[] = {
-        {"relative link to a saved file", true, true},
-        {"absolute link to a file not made yet", false, false},
-    };
+    const Case cases[] = {{"relative link", true}, {"absolute link", false}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ResetFolder();
@@ -402,14 +398,12 @@ TEST_F(FilePreferencesStoreTest, ALinkedMainFileIsSavedThroughToItsTarget) {
         const fs::path synced = _folder / "synced";
         const fs::path target = synced / "progress.json";
         fs::create_directories(synced);
-        if (row.targetExists) {
-            WriteText(target, FileWith("{\"Gold\":7}"));
-        }
+        WriteText(target, FileWith("{\"Gold\":7}"));
         const fs::path link = row.relativeLink ? fs::path("synced/progress.json") : target;
         fs::create_symlink(link, Main());
         {
             FilePreferencesStore store(_folder, _log);
-            EXPECT_EQ(store.GetInt("Gold", -1), row.targetExists ? 7 : -1);
+            EXPECT_EQ(store.GetInt("Gold", -1), 7);
             store.SetInt("Level", 4);
             store.Save();
             store.Flush();
@@ -434,23 +428,31 @@ PreferenceValues ValuesIn(const fs::path& file) {
     return ReadPreferencesFile(file).values;
 }
 
-// A link into a synced folder that is not mounted: the session reads the data folder's backup,
-// saves beside the link, keeps the link, and says so once. Once the link leads to a file again,
-// the newer of that file and the one saved beside the link is read, and the other kept as the
-// backup.
-TEST_F(FilePreferencesStoreTest, ALinkIntoAMissingFolderSavesBesideItUntilTheLinkLeadsToAFile) {
+// A link into a synced folder that is not mounted, or to a file the sync has not brought yet: the
+// session reads the data folder's backup, saves beside the link, keeps the link, and says so once.
+// Once the link leads to a file again, the newer of that file and the one saved beside the link is
+// read, and the other kept as the backup.
+TEST_F(FilePreferencesStoreTest, ALinkToNothingSavesBesideItUntilTheLinkLeadsToAFile) {
     const fs::path synced = _folder / "synced";
     const fs::path target = synced / "progress.json";
     const fs::path local = _folder / "preferences.json.local";
     struct Case {
         const char* name;
-        bool targetIsNewer;  // when the folder is back, its file is newer than the one saved beside the link
+        bool folderIsThere;  // only the file is missing
+        bool targetIsNewer;  // when the file is back, it is newer than the one saved beside the link
     };
-    for (const Case row : {Case{"the local file is newer", false}, Case{"the linked file is newer", true}}) {
+    const Case cases[] = {
+        {"an unmounted folder; the local file is newer", false, false},
+        {"a file not there yet; the linked file is newer", true, true},
+    };
+    for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ResetFolder();
         _log.Clear();
         WriteText(Backup(), FileWith("{\"Gold\":7}"));  // from before the save was moved to the synced folder
+        if (row.folderIsThere) {
+            fs::create_directories(synced);
+        }
         fs::create_symlink("synced/progress.json", Main());
         {
             FilePreferencesStore store(_folder, _log);
@@ -462,7 +464,8 @@ TEST_F(FilePreferencesStoreTest, ALinkIntoAMissingFolderSavesBesideItUntilTheLin
             store.Save();
         }
         EXPECT_EQ(fs::read_symlink(Main()), "synced/progress.json");
-        EXPECT_FALSE(fs::exists(synced));
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(fs::exists(synced), row.folderIsThere);
         EXPECT_EQ(ValuesIn(local), (PreferenceValues{{"Gold", 7}, {"Level", 5}}));
         ASSERT_EQ(_log.Notices().size(), 1u) << LogText(_log);
         EXPECT_TRUE(HasLineWith(_log, {"warning: ", Main().string(), target.string(), local.string()}));
