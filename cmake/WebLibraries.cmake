@@ -40,6 +40,10 @@ target_include_directories(th_stb SYSTEM PUBLIC /usr/include/stb)
 target_compile_options(th_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS th_stb)
 
+# Sound: emscripten's own OpenAL, on the browser's Web Audio.
+add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
+target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
+
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE "${TH_WEB_SDL2}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2 INTERFACE "${TH_WEB_SDL2}/lib/libSDL2.a")

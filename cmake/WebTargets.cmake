@@ -24,7 +24,9 @@ add_dependencies(timberhold th_page_font)
 target_link_options(timberhold PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -lidbfs.js
     "--pre-js=${CMAKE_SOURCE_DIR}/web/module.js"
+    # The sounds come after the first frame (web/module.js fetches them into /assets/sounds).
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*/assets/icons"
+    "--exclude-file=*/assets/sounds"
     "--preload-file=${TH_PAGE_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set_property(TARGET timberhold APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/web/module.js" ${TH_ASSET_FILES} "${TH_PAGE_FONT}")

@@ -243,8 +243,31 @@ Module.onGameStarted = () => {
   requestAnimationFrame(() => {
     const cover = document.getElementById('loading');
     if (cover) cover.hidden = true;
+    loadSounds();
   });
 };
+
+// The sounds come after the first frame, so the game starts before they arrive: the files
+// that sounds.json names (scripts/web lists them) go into /assets/sounds, where the game loads
+// them all at once. Until then the game plays silent; a sound that cannot be fetched stays so.
+let soundsLoaded = false;
+async function loadSounds() {
+  try {
+    const response = await fetch('sounds.json', {credentials: 'same-origin'});
+    if (!response.ok) throw new Error(`sounds.json: ${response.status} ${response.statusText}`);
+    const names = await response.json();
+    const files = await Promise.all(names.map(async (name) => {
+      const file = await fetch(`sounds/${name}`, {credentials: 'same-origin'});
+      return file.ok ? {name, bytes: new Uint8Array(await file.arrayBuffer())} : null;
+    }));
+    FS.mkdirTree('/assets/sounds');
+    files.filter(Boolean).forEach((file) => FS.writeFile(`/assets/sounds/${file.name}`, file.bytes));
+    Module._th_page_load_sounds();
+    soundsLoaded = true;
+  } catch (error) {
+    console.warn('timberhold: the sounds could not be loaded:', error);
+  }
+}
 Module.postRun = Module.postRun || [];
 Module.postRun.push(() => {
   if (!gameStarted) {
@@ -263,6 +286,18 @@ window.timberhold = {
   // Presses the named button as a tap would; false when no such button can be pressed now.
   pressButton(name) {
     return gameStarted && ccall('th_page_press_button', 'number', ['string'], [String(name)]) === 1;
+  },
+  // Whether the sounds have come and the game has loaded them.
+  soundsLoaded() {
+    return soundsLoaded;
+  },
+  // The lines of the game's --sound-log (the page's address asks for it with ?sound-log) since
+  // the last call, as objects: the effects started ({t, sound, pos, gain, voices}) and the
+  // changes of music ({t, music}).
+  soundLog() {
+    if (!gameStarted) return [];
+    const text = UTF8ToString(Module._th_page_sound_log());
+    return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
   },
   // Whether saves reach IndexedDB on this visit.
   savesKept() {

@@ -33,6 +33,7 @@ struct AppOptions {
     int height = 960;
     bool hapticsLog = false;
     bool analyticsLog = false;  // print every analytics event as a JSON line
+    bool soundLog = false;      // print every effect started and every change of music as a JSON line
     bool promoHand = false;     // show the pointer hand that recorded footage needs
     bool debugKeys = false;     // N, M and Space act (delete the progress, add gold, hurt the hero)
     // The house ad network: overrides of its settings file, and who answers its full-screen ads

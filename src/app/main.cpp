@@ -196,6 +196,8 @@ void DescribeOptions(CLI::App& app, th::AppOptions& options) {
         "(default 540x960)");
     app.add_flag("--haptics-log", options.hapticsLog, "Print every haptic pulse as a JSON line");
     app.add_flag("--analytics-log", options.analyticsLog, "Print every analytics event as a JSON line");
+    app.add_flag("--sound-log", options.soundLog,
+                 "Print every sound effect started and every change of music as a JSON line");
     app.add_flag("--promo-hand", options.promoHand,
                  "Show a hand over the game that follows every touch, for recording footage");
     app.add_flag("--debug-keys", options.debugKeys,

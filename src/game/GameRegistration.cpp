@@ -49,6 +49,7 @@
 #include "game/ui/PlayerDiePopup.h"
 #include "game/ui/Popup.h"
 #include "game/ui/RuinView.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/ShopPopup.h"
 #include "game/ui/StartWavePopup.h"
 #include "game/ui/TargetBuildResCountViewer.h"
@@ -105,6 +106,7 @@ void RegisterComponents(ComponentRegistry& registry, const GameOptions& options)
     registry.Register<BarrackPopup>("BarrackPopup");
     registry.Register<FortPopup>("FortPopup");
     registry.Register<ShopPopup>("ShopPopup");
+    registry.Register<SettingsPopup>("SettingsPopup");
     registry.Register<PlayerDiePopup>("PlayerDiePopup");
     registry.Register<ArmyDiePopup>("ArmyDiePopup");
     registry.Register<ArmyDefeatWatcher>("ArmyDefeatWatcher");

@@ -6,6 +6,7 @@
 #include "game/forest/ForestReport.h"
 #include "game/services/ServicesReport.h"
 #include "game/ui/InterfaceReport.h"
+#include "game/ui/SettingsReport.h"
 #include "platform/core/Report.h"
 
 namespace th {
@@ -18,6 +19,7 @@ void ReportGame(World& world, Report& out) {
     ReportForest(world, out);
     ReportServices(world, out);
     ReportInterface(world, out);
+    ReportSettings(world, out);
 }
 
 }  // namespace th

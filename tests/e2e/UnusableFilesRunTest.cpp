@@ -78,6 +78,7 @@ const FileCase kFiles[] = {
      [](const fs::path& root) { return root / "assets" / "ads" / "house_network.json"; }, Rule::PlaysOn},
     {"the analytics log", [](const fs::path& root) { return root / "data" / "analytics.jsonl"; },
      Rule::PlaysOn},
+    {"a sound", [](const fs::path& root) { return root / "assets" / "sounds" / "click.ogg"; }, Rule::PlaysOn},
 };
 
 // What a message says of the file, where the game words it differently from its file reader: the
@@ -132,7 +133,7 @@ struct Outcome {
 };
 
 // A game of its own: the binary linked into a folder beside a copy of the assets it reads its ad
-// settings from, a scene importing a template file, a script, and a data folder with progress.
+// settings and a sound from, a scene importing a template file, a script, and a data folder with progress.
 class UnusableFilesRunTest : public ::testing::Test {
 protected:
     UnusableFilesRunTest() {
@@ -149,7 +150,7 @@ protected:
     fs::path Binary() const { return _root / "bin" / "timberhold"; }
 
     void MakeGame() {
-        for (const char* folder : {"game", "data", "assets/ads", "assets/scenes"}) {
+        for (const char* folder : {"game", "data", "assets/ads", "assets/scenes", "assets/sounds"}) {
             fs::remove_all(_root / folder);
             fs::create_directories(_root / folder);
         }
@@ -157,6 +158,8 @@ protected:
             fs::copy_file(fs::path(TH_SOURCE_DIR) / "assets" / "ads" / settings,
                           _root / "assets" / "ads" / settings);
         }
+        fs::copy_file(fs::path(TH_SOURCE_DIR) / "assets" / "sounds" / "click.ogg",
+                      _root / "assets" / "sounds" / "click.ogg");
         std::ofstream(_root / "game" / "scene.json")
             << R"({ "import": ["templates.json", ")" TH_SOURCE_DIR R"(/assets/templates/services.json"],
                     "objects": [ { "id": "progress", "template": "progress" },

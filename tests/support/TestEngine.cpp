@@ -3,11 +3,30 @@
 #include <cmath>
 
 #include "game/GameRegistration.h"
+#include "platform/audio/SoundFolder.h"
 
 namespace th {
 
-TestEngine::TestEngine(std::uint64_t seed, AdSdk* adSdk)
-    : engine({&prefs, &haptics, &capture, &analytics, adSdk ? adSdk : &ads}, seed) {
+namespace {
+
+// Read once per test process: the lengths of the shipped sounds, without their samples.
+const std::vector<NamedClip>& ShippedSoundLengths() {
+    static const std::vector<NamedClip> clips = [] {
+        DebugLog log;
+        return ReadSoundFolder(TH_SOURCE_DIR "/assets/sounds", false, log);
+    }();
+    return clips;
+}
+
+}  // namespace
+
+TestEngine::TestEngine(std::uint64_t seed, AdSdk* adSdk, SoundService* otherSound)
+    : sound(speakers, &soundLog),
+      engine({&prefs, &haptics, &capture, &analytics, adSdk ? adSdk : &ads, otherSound ? otherSound : &sound},
+             seed) {
+    for (const NamedClip& named : ShippedSoundLengths()) {
+        sound.AddClip(named.name, named.clip);
+    }
     RegisterGame(engine);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Report.h"
 #include "platform/device/AnalyticsSdk.h"
 #include "platform/device/Haptics.h"
@@ -18,9 +21,9 @@ namespace th {
 // registered: load a scene from text, step frames, feed input, read back what happened.
 class TestEngine {
 public:
-    // `adSdk` stands in for the scripted double (a real network under test); it must outlive
-    // the engine.
-    explicit TestEngine(std::uint64_t seed = 1, AdSdk* adSdk = nullptr);
+    // `adSdk` stands in for the scripted double (a real network under test), `sound` for the
+    // recording sound service (a real device under test); they must outlive the engine.
+    explicit TestEngine(std::uint64_t seed = 1, AdSdk* adSdk = nullptr, SoundService* sound = nullptr);
 
     // Loads a scene; a bad scene throws std::runtime_error with the loader's message.
     void Load(const std::string& json, const std::string& name = "test.scene.json");
@@ -56,12 +59,20 @@ public:
     RecordingScreenCapture& Capture() { return capture; }
     RecordingAnalytics& Analytics() { return analytics; }
     ScriptedAdSdk& Ads() { return ads; }
+    // What the sound service asked of the device, and the service (the shipped sounds' lengths
+    // loaded, so effects are admitted as in a run). The log lines, when a test wants them.
+    RecordingAudioBackend& Speakers() { return speakers; }
+    SoundService& Sound() { return sound; }
+    std::string SoundLog() const { return soundLog.str(); }
 
     MemoryPreferencesStore prefs;
     RecordingHaptics haptics;
     RecordingScreenCapture capture;
     RecordingAnalytics analytics;
     ScriptedAdSdk ads;
+    RecordingAudioBackend speakers;
+    std::ostringstream soundLog;
+    SoundService sound;
     Engine engine;
 };
 

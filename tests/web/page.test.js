@@ -114,6 +114,27 @@ test('a tap on Play starts the play-through and a drag walks the hero', async ()
   assert.deepEqual(tab.errors, []);
 });
 
+// The page's sound log, as the native game's --sound-log: the sounds come after the first
+// frame, the calm music plays from the start, and a tap on Play clicks.
+test('the page is heard as the game: its sounds come after the first frame, then Play clicks', async () => {
+  const start = await startPage('?seed=3&sound-log');
+  const until = Date.now() + 30000;
+  while (!(await b.evaluate(tab, 'window.timberhold.soundsLoaded()'))) {
+    assert.ok(Date.now() < until, 'the sounds were loaded within 30 s');
+    await sleep(100);
+  }
+  const heard = await b.evaluate(tab, 'window.timberhold.soundLog()');
+  assert.deepEqual(heard.filter((line) => 'music' in line).map((line) => line.music), ['calm'], JSON.stringify(heard));
+
+  await b.tap(tab, ...centre(start.buttonRects.PlayButton));
+  await b.waitForState(tab, (state) => state.game.started, 10, 'the play-through');
+  const clicks = (await b.evaluate(tab, 'window.timberhold.soundLog()')).filter((line) => line.sound === 'click');
+  assert.equal(clicks.length, 1, JSON.stringify(clicks));
+  assert.equal(clicks[0].pos, null);
+  assert.equal(clicks[0].voices, 1);
+  assert.deepEqual(tab.errors, []);
+});
+
 test('gold earned is still there after a reload, and a damaged save is read from its backup', async () => {
   // The bot plays until it has picked up gold; each pick-up is saved.
   await startPage('?seed=3&autoplay');

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,12 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
+#include "app/headless/SoundSetup.h"
 #include "app/headless/StateDump.h"
 #include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/SoundService.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/engine/Engine.h"
 
@@ -114,13 +118,19 @@ public:
           _capture(_painter.Target(), _deviceLog, options.dataDir),
           _analytics(AnalyticsFolder(options), _deviceLog, options.analyticsLog ? &std::cout : nullptr),
           _ads(LoadHouseAdSetup(options, AdWatch::Player, _deviceLog), options.seed, _deviceLog),
-          _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads}, options.seed),
+          _speakers(_deviceLog, Hearing{}),
+          _sound(_speakers, SoundLogStream(options)),
+          _engine({_prefs.get(), &_haptics, &_capture, &_analytics, &_ads, &_sound}, options.seed),
           _interface(window.Handle(), window.GlContext(), options.assetDir),
           _adScreen(_ads),
           _notices(_deviceLog),
           _dumps(options.dumpInterval) {
         EchoToStandardError(_engine.Log());
         _haptics.Follow(_engine.Time());
+#ifndef __EMSCRIPTEN__
+        // The page fetches its sounds after the first frame and loads them then (th_page_load_sounds).
+        LoadGameSounds(_sound, options, _deviceLog);
+#endif
         RegisterGame(_engine, {.promoHand = options.promoHand, .debugKeys = options.debugKeys});
         if (options.autoplay) {
             _bot.emplace();
@@ -174,6 +184,7 @@ public:
             return Turn::Ended;
         }
         if (_state.minimised) {
+            _sound.HoldStill(true);
             _timer.Restart();
             return Turn::Idle;
         }
@@ -183,6 +194,7 @@ public:
         // Behind a full-screen ad the game holds still; the ad's countdown runs instead.
         const bool watching = _state.focused && _adScreen.IsCovering();
         bool advance = _state.focused && !IsLimitReached() && !watching;
+        _sound.HoldStill(!advance);
         if (advance) {
             StepGame(delta);
         } else if (watching) {
@@ -213,6 +225,13 @@ public:
     }
 
     Engine& GetEngine() { return _engine; }
+    void LoadSounds() { LoadGameSounds(_sound, _options, _deviceLog); }
+    // The sound log's lines written since the last look (the page keeps them for its script).
+    std::string TakeSoundLines() {
+        std::string lines = _soundLines.str();
+        _soundLines.str({});
+        return lines;
+    }
     const InterfaceLayer& Interface() const { return _interface; }
     float PixelRatio() const { return _window.PixelRatio(); }
 
@@ -348,6 +367,22 @@ private:
     WindowCapture _capture;
     FileAnalytics _analytics;
     LocalAdNetwork _ads;
+    // The page keeps its --sound-log lines (asked for with ?sound-log) for window.timberhold
+    // to take; the desktop prints them.
+    std::ostream* SoundLogStream(const AppOptions& options) {
+        if (!options.soundLog) {
+            return nullptr;
+        }
+#ifdef __EMSCRIPTEN__
+        return &_soundLines;
+#else
+        return &std::cout;
+#endif
+    }
+
+    std::ostringstream _soundLines;
+    OpenAlBackend _speakers;
+    SoundService _sound;
     Engine _engine;
     InterfaceLayer _interface;
     AdScreen _adScreen;
@@ -480,6 +515,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* th_page_state() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int th_page_press_button(const char* name) {
     return thePage && thePage->session && PressButtonNamed(thePage->session->Interface().Buttons(), name);
+}
+
+// The page's script has put the sounds in /assets/sounds, after the first frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void th_page_load_sounds() {
+    if (thePage && thePage->session) {
+        thePage->session->LoadSounds();
+    }
+}
+
+// The sound log's lines since the last call, as --sound-log prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* th_page_sound_log() {
+    static std::string lines;
+    lines = thePage && thePage->session ? thePage->session->TakeSoundLines() : std::string();
+    return lines.c_str();
 }
 #endif
 

@@ -10,9 +10,11 @@
 #include "app/headless/DumpSchedule.h"
 #include "app/headless/SaveFolder.h"
 #include "app/headless/ScriptedInput.h"
+#include "app/headless/SoundSetup.h"
 #include "app/headless/StateDump.h"
 #include "app/headless/StopOnSignal.h"
 #include "game/GameRegistration.h"
+#include "platform/audio/SoundService.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/device/PrintingHaptics.h"
 #include "platform/device/ScreenCapture.h"
@@ -148,7 +150,12 @@ int RunHeadless(const AppOptions& given, std::ostream& out, std::ostream& err) {
     FileAnalytics analytics(AnalyticsFolder(options), deviceLog, options.analyticsLog ? &out : nullptr);
     LocalAdNetwork ads(LoadHouseAdSetup(options, options.adsWatch, deviceLog), options.seed, deviceLog);
 
-    Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads}, options.seed);
+    // The same sound service as the window's, with no device: what would be heard is logged.
+    NullAudioBackend silence;
+    SoundService sound(silence, options.soundLog ? &out : nullptr);
+    LoadGameSounds(sound, options, deviceLog);
+
+    Engine engine({prefs.get(), &haptics, &capture, &analytics, &ads, &sound}, options.seed);
     printingHaptics.Follow(engine.Time());
     EchoTo(engine.Log(), err);
     engine.Screen().width = static_cast<float>(options.width);

@@ -8,6 +8,7 @@
 #include "game/flow/GameController.h"
 #include "game/services/AdsModule.h"
 #include "game/ui/Popup.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FlightArc.h"
@@ -48,6 +49,12 @@ void Building::OnCreate() {
     _currentLevel = 0;
     _levelUpWoodCount = _levelUpBaseCost;
     World().Index().Add(*this);
+    _stepSound = Sound().Find("build_step");
+    _builtSound = Sound().Find("build_done");
+    _upgradeSound = Sound().Find("upgrade");
+    _hitSound = Sound().Find("gate_hit");
+    _breakSound = Sound().Find("gate_break");
+    _woodWantedSound = Sound().Find("wood_wanted");
 }
 
 void Building::OnRemove() {
@@ -95,6 +102,18 @@ void Building::OnTriggerEnter(Collider& other) {
     if (_currentLevel >= 1 && !_isDestroy && !IsFightOn()) {
         OpenPopup();
     }
+    AskForWood();
+}
+
+// A plot that would take wood from a hero who holds none says so: its label nudges itself and
+// the plot calls for wood, so walking in empty-handed is not met with silence.
+void Building::AskForWood() {
+    const GameController* controller = GameController::instance;
+    if (!IsAcceptingWood() || IsFightOn() || (controller && controller->GetWoodCount() >= 1)) {
+        return;
+    }
+    ++_woodWantedCount;
+    Sound().Play(_woodWantedSound, GetPosition());
 }
 
 // Wood already deposited stays counted.
@@ -121,6 +140,7 @@ void Building::AddWoodCount(int value) {
 // a picture of a unit already counted, and goes when its flight ends.
 Sequence Building::Deposit(float flightDuration) {
     Haptics().Pulse(HapticPulse::Light);
+    Sound().Play(_stepSound, GetPosition());
     _currentWoodCount += 1;
     if (_currentWoodCount >= _levelUpWoodCount) {
         SpendLevelUpWood();
@@ -158,6 +178,7 @@ void Building::LevelUp(bool isWoodSpend) {
     if (_currentLevel != 0 && isWoodSpend && GameController::instance) {
         GameController::instance->SpendWood(_levelUpWoodCount);
     }
+    Sound().Play(_currentLevel == 0 ? _builtSound : _upgradeSound, GetPosition());
     _currentLevel += 1;
     NoteTakerRising();  // a plot built at last
     SetCurrentLevelModel();
@@ -215,12 +236,15 @@ void Building::TakeDamage(float damage) {
     _hp->SpendHp(damage);
     if (_hp->IsDeath()) {
         Destroy();
+    } else {
+        Sound().Play(_hitSound, GetPosition());
     }
 }
 
 // Level and deposited wood stay; renovation costs half the next level's price, an exact half
 // going to the even neighbour (7.5 -> 8, 12.5 -> 12).
 void Building::Destroy() {
+    Sound().Play(_breakSound, GetPosition());
     if (_destroyFX) {
         _destroyFX->Play();
     }
@@ -235,6 +259,7 @@ void Building::Destroy() {
 }
 
 void Building::Renovate() {
+    Sound().Play(_builtSound, GetPosition());
     if (_destroyFX) {
         _destroyFX->Stop();
     }

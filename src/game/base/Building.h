@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/combat/IDamageTaker.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -39,6 +40,9 @@ public:
     bool IsDestroy() const { return _isDestroy; }
     // Its upgrade popup, when the scene gave it one.
     Ref<Popup> GetPopup() const { return _popup; }
+    // How often the hero has walked into the plot wanting wood and holding none; the cost
+    // label nudges itself each time it goes up.
+    int GetWoodWantedCount() const { return _woodWantedCount; }
 
     void TakeDamage(float damage) override;
     bool IsEnemy() const override { return false; }
@@ -62,6 +66,7 @@ private:
     void Renovate();
     void OpenPopup();
     void ClosePopup();
+    void AskForWood();
     int PriceOfNextLevel() const;
 
     Ref<Popup> _popup;
@@ -84,6 +89,13 @@ private:
     float _addResTimer = 0;
     bool _isDestroy = false;
     Ref<th::Transform> _playerPos;
+    int _woodWantedCount = 0;
+    SoundId _stepSound = kNoSound;
+    SoundId _builtSound = kNoSound;
+    SoundId _upgradeSound = kNoSound;
+    SoundId _hitSound = kNoSound;
+    SoundId _breakSound = kNoSound;
+    SoundId _woodWantedSound = kNoSound;
 };
 
 }  // namespace th

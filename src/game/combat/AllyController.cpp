@@ -7,6 +7,7 @@
 #include "game/combat/MoveController.h"
 #include "game/combat/StoneGun.h"
 #include "game/forest/DestroyInTime.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/RandomSource.h"
@@ -46,6 +47,7 @@ void AllyController::Describe(Fields& f) {
 
 void AllyController::OnCreate() {
     _collider = GetComponent<Collider>();
+    _deathSound = Sound().Find("soldier_death");
 }
 
 void AllyController::SetTargetsList(SharedTargetList targets) {
@@ -210,6 +212,7 @@ void AllyController::TakeDamage(float damage) {
 }
 
 void AllyController::Die() {
+    Sound().Play(_deathSound, GetPosition());
     if (_animationController) {
         _animationController->Die();
     }

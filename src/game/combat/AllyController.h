@@ -5,6 +5,7 @@
 #include "game/combat/IDamageTaker.h"
 #include "game/combat/StrikeReach.h"
 #include "game/combat/TargetList.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -78,6 +79,7 @@ private:
     float _regenHpSize = 1;
     float _regenHpFrequency = 1;
     Ref<Collider> _collider;
+    SoundId _deathSound = kNoSound;
     float _attackTimer = 0;
     float _rangeAttackTimer = 0;
     SharedTargetList _allTargetsList = std::make_shared<const TargetList>();

@@ -6,6 +6,7 @@
 #include "game/combat/MeleeStrike.h"
 #include "game/combat/MoveController.h"
 #include "game/forest/DestroyInTime.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/RandomSource.h"
@@ -39,6 +40,8 @@ void EnemyController::Describe(Fields& f) {
 
 void EnemyController::OnCreate() {
     _collider = GetComponent<Collider>();
+    _hitSound = Sound().Find("raider_hit");
+    _deathSound = Sound().Find("raider_death");
 }
 
 void EnemyController::SetTargetsList(SharedTargetList targets) {
@@ -146,11 +149,14 @@ void EnemyController::TakeDamage(float damage) {
     _hp->SpendHp(damage);
     if (_hp->IsDeath()) {
         Die();
+    } else {
+        Sound().Play(_hitSound, GetPosition());
     }
 }
 
 // The corpse leaves overlap queries along with its collider.
 void EnemyController::Die() {
+    Sound().Play(_deathSound, GetPosition());
     if (_animationController) {
         _animationController->Die();
     }

@@ -5,6 +5,7 @@
 #include "game/combat/IDamageTaker.h"
 #include "game/combat/StrikeReach.h"
 #include "game/combat/TargetList.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -61,6 +62,8 @@ private:
     float _regenHpSize = 0;
     float _regenHpFrequency = 1;
     Ref<Collider> _collider;
+    SoundId _hitSound = kNoSound;
+    SoundId _deathSound = kNoSound;
     float _attackTimer = 0;
     SharedTargetList _allTargetsList = std::make_shared<const TargetList>();
     std::vector<Ref<IDamageTaker>> _contactTargets;

@@ -4,6 +4,7 @@
 #include "game/combat/HP.h"
 #include "game/combat/MeleeStrike.h"
 #include "game/combat/MoveController.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
 #include "platform/device/Haptics.h"
@@ -39,6 +40,8 @@ void PlayerController::Describe(Fields& f) {
 
 void PlayerController::OnCreate() {
     _collider = GetComponent<Collider>();
+    _hurtSound = Sound().Find("hero_hurt");
+    _deathSound = Sound().Find("hero_death");
 }
 
 void PlayerController::OnFirstFrame() {
@@ -131,10 +134,13 @@ void PlayerController::TakeDamage(float damage) {
     _hp->SpendHp(damage);
     if (_hp->IsDeath()) {
         Die();
+    } else {
+        Sound().Play(_hurtSound, GetPosition());
     }
 }
 
 void PlayerController::Die() {
+    Sound().Play(_deathSound, GetPosition());
     Haptics().Pulse(HapticPulse::Failure);
     if (_animationController) {
         _animationController->Die();

@@ -4,6 +4,7 @@
 
 #include "game/combat/IDamageTaker.h"
 #include "game/combat/StrikeReach.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -60,6 +61,8 @@ private:
     float _regenHpSize = 1;
     float _regenHpFrequency = 1;
     Ref<Collider> _collider;
+    SoundId _hurtSound = kNoSound;
+    SoundId _deathSound = kNoSound;
     float _attackTimer = 0;
     std::vector<Ref<IDamageTaker>> _attackTargets;
 

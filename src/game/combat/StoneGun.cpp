@@ -2,6 +2,7 @@
 
 #include "game/combat/IDamageTaker.h"
 #include "game/combat/StoneBullet.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 
@@ -14,6 +15,7 @@ void StoneGun::Describe(Fields& f) {
 
 // A template without a stone would leave lifeless copies in the hand; say so once, early.
 void StoneGun::OnCreate() {
+    _throwSound = Sound().Find("stone_throw");
     SceneObject* prototype = _bulletPrefab.Prototype();
     if (prototype && !prototype->GetComponent<StoneBullet>()) {
         Log().Warn("StoneGun on " + Object().Name() + ": template " + _bulletPrefab.Name() +
@@ -41,6 +43,7 @@ void StoneGun::ThrowToTarget(Ref<IDamageTaker> target, float damage) {
         SpawnBullet();
     }
     if (_bullet) {
+        Sound().Play(_throwSound, _bullet->Transform().Position());
         _bullet->MoveToTarget(target, damage);
     }
     _bullet = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -26,6 +27,7 @@ private:
     Ref<th::Transform> _spawnBulletSlot;
     Template _bulletPrefab;
     Ref<StoneBullet> _bullet;
+    SoundId _throwSound = kNoSound;
 };
 
 }  // namespace th

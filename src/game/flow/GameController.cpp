@@ -1,6 +1,7 @@
 #include "game/flow/GameController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/base/Building.h"
 #include "game/base/Fort.h"
@@ -15,6 +16,7 @@
 #include "game/ui/Faid.h"
 #include "game/ui/TutorModule.h"
 #include "game/ui/UIController.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FrameClock.h"
@@ -33,6 +35,8 @@ constexpr float kRestartFadeSeconds = 1.0f;
 constexpr float kShortestCountdown = 30;
 constexpr float kLongestCountdown = 90;
 constexpr float kCountdownCutPerWave = 3;
+// The countdown ticks aloud through its last seconds.
+constexpr int kTickedSeconds = 5;
 }  // namespace
 
 GameController* GameController::instance = nullptr;
@@ -41,6 +45,11 @@ GameController* GameController::instance = nullptr;
 
 void GameController::OnCreate() {
     instance = this;
+    _calmMusic = Sound().Find("calm");
+    _fightMusic = Sound().Find("fight");
+    _waveStartSound = Sound().Find("wave_start");
+    _waveWonSound = Sound().Find("wave_won");
+    _tickSound = Sound().Find("countdown_tick");
     Time().SetScale(1);
     if (_gameVariables) {
         _totalMoney = _gameVariables->GetMoney();
@@ -55,6 +64,7 @@ void GameController::OnRemove() {
 
 void GameController::OnFirstFrame() {
     SetDefaultValues();
+    Sound().PlayMusic(_calmMusic);
     if (_uiController) {
         _uiController->OpenStartPopup();
     }
@@ -80,7 +90,9 @@ void GameController::OnFrame() {
         _uiController->OpenYouDiePopup();
     }
     if (!_isFight) {
+        const float before = _waveTimer;
         _waveTimer -= Time().Delta();
+        TickCountdown(before);
         if (_waveTimer < 0) {
             StartSequence(WaveLaunch());
         }
@@ -101,6 +113,15 @@ bool GameController::IsAllEnemyDeath() const {
         }
     }
     return true;
+}
+
+// A tick as the countdown passes each of its last whole seconds, 5 to 1; the horn of the
+// wave launch stands for 0.
+void GameController::TickCountdown(float before) {
+    const float passed = std::ceil(_waveTimer);
+    if (passed < std::ceil(before) && passed >= 1 && passed <= kTickedSeconds) {
+        Sound().PlayInterface(_tickSound);
+    }
 }
 
 // ---- Resources ----
@@ -156,6 +177,8 @@ Sequence GameController::WaveLaunch() {
     }
     _isFight = true;
     Haptics().Pulse(HapticPulse::Warning);
+    Sound().PlayInterface(_waveStartSound);
+    Sound().PlayMusic(_fightMusic);
     if (_uiController) {
         _uiController->StartWavePopup();
     }
@@ -232,6 +255,8 @@ void GameController::BuildTargetLists(const Ref<Building>& gate) {
 
 void GameController::EndWave() {
     Haptics().Pulse(HapticPulse::Success);
+    Sound().PlayInterface(_waveWonSound);
+    Sound().PlayMusic(_calmMusic);
     if (_uiController) {
         _uiController->OpenWinPopup();
     }

@@ -5,6 +5,7 @@
 #include "game/base/Barrack.h"
 #include "game/base/EnemyCave.h"
 #include "game/combat/TargetList.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -86,6 +87,7 @@ private:
     void BuildTargetLists(const Ref<Building>& gate);
     Sequence Restart();
     void PointCameraAt(Component* target);
+    void TickCountdown(float before);
 
     Ref<CameraMover> _camerMover;
     float _nextWaveTime = 60;
@@ -111,6 +113,11 @@ private:
     float _waveTimer = 0;
     int _waveNumber = 1;
     bool _isRestarting = false;
+    SoundId _calmMusic = kNoSound;
+    SoundId _fightMusic = kNoSound;
+    SoundId _waveStartSound = kNoSound;
+    SoundId _waveWonSound = kNoSound;
+    SoundId _tickSound = kNoSound;
 };
 
 }  // namespace th

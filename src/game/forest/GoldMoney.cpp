@@ -1,6 +1,7 @@
 #include "game/forest/GoldMoney.h"
 
 #include "game/flow/GameController.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/Fields.h"
 
 namespace th {
@@ -10,11 +11,17 @@ void GoldMoney::Describe(Fields& f) {
     DescribeTaking(f);
 }
 
+void GoldMoney::OnCreate() {
+    Pickup::OnCreate();
+    _creditSound = Sound().Find("coin_pickup");
+}
+
 Sequence GoldMoney::Flight(float duration) {
     FlightPath path = BeginFlight(duration);
     while (Fly(path)) {
         co_await Wait::Frame();
     }
+    PlayCreditSound();
     if (GameController::instance) {
         GameController::instance->AddMoney(_resCount);
     }

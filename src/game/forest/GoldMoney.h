@@ -8,6 +8,7 @@ namespace th {
 class GoldMoney final : public Pickup {
 public:
     void Describe(Fields& f) override;
+    void OnCreate() override;
 
 private:
     Sequence Flight(float duration) override;

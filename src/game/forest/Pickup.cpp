@@ -1,6 +1,7 @@
 #include "game/forest/Pickup.h"
 
 #include "game/combat/PlayerController.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FlightArc.h"
@@ -57,6 +58,10 @@ void Pickup::Collect() {
         body->SetKinematic(true);
     }
     StartSequence(Flight(_collectAnimDuration));
+}
+
+void Pickup::PlayCreditSound() {
+    Sound().Play(_creditSound, Transform().Position());
 }
 
 Pickup::FlightPath Pickup::BeginFlight(float duration) const {

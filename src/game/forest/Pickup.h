@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -42,6 +43,10 @@ protected:
     // once the flight is over. The time is counted before the pickup is placed, so the last
     // placed frame may lie a little past the end of the arc.
     bool Fly(FlightPath& path);
+    // Where the pickup arrives, the sound of its kind crediting it.
+    void PlayCreditSound();
+
+    SoundId _creditSound = kNoSound;
 
 private:
     void Collect();

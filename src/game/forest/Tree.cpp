@@ -2,6 +2,7 @@
 
 #include "game/forest/DestroyInTime.h"
 #include "game/forest/Trunk.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
@@ -34,6 +35,8 @@ void Tree::Describe(Fields& f) {
 void Tree::OnCreate() {
     World().Index().Add(*this);
     _collider = GetComponent<Collider>();
+    _chopSound = Sound().Find("chop");
+    _fallSound = Sound().Find("tree_fall");
     const std::string owner = "Tree on " + Object().Name() + ": ";
     if (_minSize < 1) {
         Log().Warn(owner + "_minSize must be at least 1; using 1");
@@ -126,6 +129,7 @@ void Tree::TakeDamage(float damage) {
         return;
     }
     Log().Write("Take Damage");
+    Sound().Play(_chopSound, GetPosition());
     _currentPieceHP -= damage;
     if (_currentPieceHP <= 0) {
         DestroyPiece();
@@ -148,6 +152,7 @@ void Tree::DestroyPiece() {
 }
 
 void Tree::DestroyTree() {
+    Sound().Play(_fallSound, GetPosition());
     _isDestroy = true;
     if (_collider) {
         _collider->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/combat/IDamageTaker.h"
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -63,6 +64,8 @@ private:
     std::vector<Ref<Trunk>> _trunks;
     Ref<SceneObject> _krone;
     Ref<Collider> _collider;
+    SoundId _chopSound = kNoSound;
+    SoundId _fallSound = kNoSound;
 
     SequenceHandle _growth;
 };

@@ -4,6 +4,7 @@
 
 #include "game/flow/GameController.h"
 #include "game/forest/AddResLog.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RandomSource.h"
@@ -25,6 +26,11 @@ void Wood::Describe(Fields& f) {
     f("_addLogPrefab", _addLogPrefab, FieldFlag::Required);
 }
 
+void Wood::OnCreate() {
+    Pickup::OnCreate();
+    _creditSound = Sound().Find("wood_pickup");
+}
+
 // Wood worth nothing still logs, credits (and so pulses) and shows its "+0".
 Sequence Wood::Flight(float duration) {
     FlightPath path = BeginFlight(duration);
@@ -33,6 +39,7 @@ Sequence Wood::Flight(float duration) {
         co_await Wait::Frame();
     }
     Log().Write("Add wood: " + std::to_string(count));
+    PlayCreditSound();
     if (GameController::instance) {
         GameController::instance->AddWood(count);
     }

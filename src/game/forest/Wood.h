@@ -10,6 +10,7 @@ namespace th {
 class Wood final : public Pickup {
 public:
     void Describe(Fields& f) override;
+    void OnCreate() override;
 
 private:
     Sequence Flight(float duration) override;

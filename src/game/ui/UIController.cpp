@@ -2,6 +2,7 @@
 
 #include "game/ui/Faid.h"
 #include "game/ui/Popup.h"
+#include "platform/audio/SoundService.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -11,6 +12,7 @@ namespace th {
 
 void UIController::OnCreate() {
     World().Index().Add(*this);
+    _defeatSound = Sound().Find("defeat");
 }
 
 void UIController::OnRemove() {
@@ -25,6 +27,13 @@ void UIController::OnFirstFrame() {
 
 void UIController::Open(const Ref<Popup>& popup) {
     if (popup) {
+        popup->OpenPopup();
+    }
+}
+
+void UIController::OpenDefeat(const Ref<Popup>& popup) {
+    if (popup && !popup->IsOpen()) {
+        Sound().PlayInterface(_defeatSound);
         popup->OpenPopup();
     }
 }
@@ -57,13 +66,13 @@ void UIController::StartWavePopup() {
     Open(startWavePopup);
 }
 void UIController::OpenYouDiePopup() {
-    Open(youDiePopup);
+    OpenDefeat(youDiePopup);
 }
 void UIController::CloseYouDiePopup() {
     Close(youDiePopup);
 }
 void UIController::OpenArmyDiePopup() {
-    Open(armyDiePopup);
+    OpenDefeat(armyDiePopup);
 }
 void UIController::CloseArmyDiePopup() {
     Close(armyDiePopup);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/SoundId.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -40,6 +41,8 @@ public:
 
 private:
     static void Open(const Ref<Popup>& popup);
+    // A defeat popup sounds as it comes up, not again while it stays.
+    void OpenDefeat(const Ref<Popup>& popup);
     static void Close(const Ref<Popup>& popup);
     void SetOverlay(bool visible);
 
@@ -49,6 +52,7 @@ private:
     Ref<Popup> armyDiePopup;
     Ref<Popup> startWavePopup;
     Ref<SceneObject> overlay;
+    SoundId _defeatSound = kNoSound;
 };
 
 }  // namespace th

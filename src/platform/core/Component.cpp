@@ -40,6 +40,9 @@ AnalyticsSdk& Component::Analytics() const {
 AdSdk& Component::Ads() const {
     return World().Ads();
 }
+SoundService& Component::Sound() const {
+    return World().Sound();
+}
 DebugLog& Component::Log() const {
     return World().Log();
 }

@@ -24,6 +24,7 @@ class PhysicsWorld;
 class PreferencesStore;
 class RandomSource;
 class SceneObject;
+class SoundService;
 class ScreenCapture;
 class Template;
 class Transform;
@@ -66,6 +67,7 @@ public:
     ScreenCapture& Capture() const;
     AnalyticsSdk& Analytics() const;
     AdSdk& Ads() const;
+    SoundService& Sound() const;
     DebugLog& Log() const;
     RandomSource& Random() const;
 

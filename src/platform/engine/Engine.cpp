@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/audio/SoundService.h"
 #include "platform/core/Component.h"
 #include "platform/core/PlayReport.h"
 #include "platform/core/Report.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/PlatformComponents.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/presentation/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TemplateCopy.h"
 
@@ -23,11 +25,17 @@ constexpr std::string_view kSceneSuffix = ".scene.json";
 
 Engine::Engine(DeviceServices services, std::uint64_t seed)
     : _services(services),
+      _haptics(*services.haptics),
       _random(seed),
       _physics(std::make_unique<PhysicsWorld>()),
       _navigation(std::make_unique<NavigationWorld>(*this)) {
     RegisterPlatformComponents(_componentTypes);
     _services.ads->Attach(*this);
+    if (!_services.sound) {
+        _silentBackend = std::make_unique<NullAudioBackend>();
+        _silentSound = std::make_unique<SoundService>(*_silentBackend);
+        _services.sound = _silentSound.get();
+    }
 }
 
 Engine::~Engine() {
@@ -163,9 +171,21 @@ void Engine::Step(float unscaledDelta) {
     lap(_lastFrame.navigation);
     _physics->Step(_clock.Delta());
     lap(_lastFrame.physics);
+    EndFrameSound();
+    lap(_lastFrame.sound);
     _inFrame = false;
     EndFrame();
     lap(_lastFrame.endOfFrame);
+}
+
+// What the frame asked to hear starts now, heard from the main camera.
+void Engine::EndFrameSound() {
+    ListenerPose listener;
+    if (const Camera* camera = Camera::Main(*this)) {
+        const th::Transform& pose = camera->Transform();
+        listener = {pose.Position(), pose.Forward(), pose.Up()};
+    }
+    _services.sound->EndFrame(listener, _clock.UnscaledTime(), _clock.GameTime(), _clock.Delta() == 0);
 }
 
 // Inactive components wait on; so do those created after the first `count` of the list.

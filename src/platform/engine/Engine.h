@@ -18,6 +18,7 @@
 #include "platform/core/SequenceScheduler.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
+#include "platform/device/HapticsSwitch.h"
 #include "platform/input/InputState.h"
 
 namespace th {
@@ -30,6 +31,8 @@ class NavigationWorld;
 class PhysicsWorld;
 class PreferencesStore;
 class ScreenCapture;
+class AudioBackend;
+class SoundService;
 
 // The device services an engine is given by its front end (or a test).
 struct DeviceServices {
@@ -38,6 +41,8 @@ struct DeviceServices {
     ScreenCapture* capture = nullptr;
     AnalyticsSdk* analytics = nullptr;
     AdSdk* ads = nullptr;
+    // None: the engine plays silent on a service of its own (no device, no log).
+    SoundService* sound = nullptr;
 };
 
 // Where one frame's time went, in seconds of the frame thread's CPU time.
@@ -45,6 +50,7 @@ struct FrameProfile {
     double game = 0;        // steps 1 to 5: input, notifications, first frames, frame steps, sequences
     double navigation = 0;  // step 6
     double physics = 0;     // step 7
+    double sound = 0;       // the frame's sound effects started and its music set, after step 7
     double endOfFrame = 0;  // step 8
 };
 
@@ -99,10 +105,12 @@ public:
     PhysicsWorld& Physics() override { return *_physics; }
     NavigationWorld& Navigation() override { return *_navigation; }
     PreferencesStore& Prefs() override { return *_services.prefs; }
-    th::Haptics& Haptics() override { return *_services.haptics; }
+    th::Haptics& Haptics() override { return _haptics; }
+    HapticsSwitch& Vibration() override { return _haptics; }
     ScreenCapture& Capture() override { return *_services.capture; }
     AnalyticsSdk& Analytics() override { return *_services.analytics; }
     AdSdk& Ads() override { return *_services.ads; }
+    SoundService& Sound() override { return *_services.sound; }
     SequenceScheduler& Sequences() override { return _sequences; }
     const ObjectRegistry& Registry() const override { return _registry; }
     SceneEnvironment& Environment() override { return _environment; }
@@ -131,6 +139,7 @@ public:
 
 private:
     void RunFirstFrames(std::size_t count);
+    void EndFrameSound();
     void RunFrameSteps();
     void EndFrame();
     void RemovePending();
@@ -145,6 +154,9 @@ private:
     SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
 
     DeviceServices _services;
+    HapticsSwitch _haptics;
+    std::unique_ptr<AudioBackend> _silentBackend;
+    std::unique_ptr<SoundService> _silentSound;
     ComponentRegistry _componentTypes;
     ObjectRegistry _registry;
     FrameClock _clock;

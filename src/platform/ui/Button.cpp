@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/audio/SoundService.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 
 namespace th {
 
@@ -26,9 +28,13 @@ void Button::Click() {
         const std::function<void()> call = _listeners[i].call;
         call();
     }
+    Sound().PlayInterface(_clickSoundId);
 }
 
 void Button::OnCreate() {
+    if (!_clickSound.empty()) {
+        _clickSoundId = Sound().Find(_clickSound);
+    }
     for (const OperationCall& entry : _onClick) {
         if (Component* target = entry.target.Get()) {
             if (std::function<void()> operation = FindOperation(*target, entry.call)) {
@@ -46,6 +52,7 @@ void Button::Describe(Fields& f) {
     f("labelColor", _labelColor);
     f("fontSize", _fontSize);
     f("onClick", _onClick);
+    f("clickSound", _clickSound);
 }
 
 }  // namespace th

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundId.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Widget.h"
@@ -37,6 +38,7 @@ public:
     const std::string& Label() const { return _label; }
     void SetLabel(std::string label) { _label = std::move(label); }
     Color ButtonColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
     Color LabelColor() const { return _labelColor; }
     float FontSize() const { return _fontSize; }
     void Describe(Fields& f) override;
@@ -50,6 +52,8 @@ private:
     Color _labelColor{1, 1, 1, 1};
     float _fontSize = 48;
     std::vector<OperationCall> _onClick;
+    std::string _clickSound = "click";
+    SoundId _clickSoundId = kNoSound;
     struct Listener {
         Ref<const Component> owner;  // empty for a listener added without one
         std::function<void()> call;

@@ -76,5 +76,34 @@ TEST_F(ButtonTest, AConditionIsAskedAtEveryLookAndPressAndFailsOnceItsOwnerIsGon
     EXPECT_EQ(calls, (std::vector<std::string>{"paid"}));
 }
 
+// Every press that goes through is heard once, as an interface sound; a button may name
+// another sound, or none.
+TEST_F(ButtonTest, APressThatGoesThroughClicks) {
+    t.Load(R"({"objects": [{"name": "Ui", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "components": [{"type": "Button"}]},
+        {"name": "Coin", "components": [{"type": "Button", "clickSound": "coin_pickup"}]},
+        {"name": "Mute", "components": [{"type": "Button", "clickSound": ""}]}]}]})");
+    t.Step();
+    const auto heard = [this] {
+        std::vector<std::string> names;
+        for (const RecordingAudioBackend::Start& start : t.Speakers().Starts()) {
+            EXPECT_FALSE(start.where.has_value());
+            names.emplace_back(t.Sound().Name(start.clip));
+        }
+        return names;
+    };
+    play().SetInteractable(false);
+    play().Click();
+    t.Step();
+    EXPECT_TRUE(heard().empty()) << "a press that does nothing makes no sound";
+
+    play().SetInteractable(true);
+    play().Click();
+    t.Get<Button>("Coin").Click();
+    t.Get<Button>("Mute").Click();
+    t.Step();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"click", "coin_pickup"}));
+}
+
 }  // namespace
 }  // namespace th
