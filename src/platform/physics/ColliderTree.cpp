@@ -68,38 +68,4 @@ void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) con
     }
 }
 
-void ColliderTree::Touching(const ColliderTree& other,
-                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) const {
-    if (!_tree->m_root || !other._tree->m_root) {
-        return;
-    }
-    _pairStack.clear();
-    _pairStack.emplace_back(_tree->m_root, other._tree->m_root);
-    while (!_pairStack.empty()) {
-        const auto [a, b] = _pairStack.back();
-        _pairStack.pop_back();
-        if (a == b) {  // a branch against itself: its children against themselves and each other
-            if (!a->isleaf()) {
-                _pairStack.emplace_back(a->childs[0], a->childs[0]);
-                _pairStack.emplace_back(a->childs[1], a->childs[1]);
-                _pairStack.emplace_back(a->childs[0], a->childs[1]);
-            }
-            continue;
-        }
-        if (!Intersect(a->volume, b->volume)) {
-            continue;
-        }
-        if (a->isleaf() && b->isleaf()) {
-            pairs.emplace_back(SlotOf(a), SlotOf(b));
-        } else if (b->isleaf() ||
-                   (!a->isleaf() && a->volume.Lengths().length2() >= b->volume.Lengths().length2())) {
-            _pairStack.emplace_back(a->childs[0], b);
-            _pairStack.emplace_back(a->childs[1], b);
-        } else {
-            _pairStack.emplace_back(a, b->childs[0]);
-            _pairStack.emplace_back(a, b->childs[1]);
-        }
-    }
-}
-
 }  // namespace th

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "platform/physics/WorldShape.h"
@@ -34,16 +33,9 @@ public:
     // Adds to `slots` the slots whose leaves touch `box`, in no particular order.
     void Query(const Aabb& box, std::vector<std::uint32_t>& slots) const;
 
-    // Adds to `pairs` the slots of every two leaves, one here and one in `other`, that touch, in
-    // no particular order. Within one tree (`other` is this one) each two different leaves come
-    // once, either way round.
-    void Touching(const ColliderTree& other,
-                  std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) const;
-
 private:
     std::unique_ptr<btDbvt> _tree;
     mutable std::vector<const btDbvtNode*> _stack;
-    mutable std::vector<std::pair<const btDbvtNode*, const btDbvtNode*>> _pairStack;
 };
 
 }  // namespace th

@@ -119,7 +119,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> triggers;  // creation order
     ColliderTree triggerTree;             // the live triggers again, to be walked against changed layers
     std::uint64_t triggerPasses = 0;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> touching;
+    std::vector<std::uint32_t> changedSincePass;  // slots, each once (a reused slot maybe twice)
+    std::vector<std::uint32_t> reached;
     std::uint64_t nextOrder = 1;
 
     mutable std::vector<std::uint32_t> nearby;  // tree query results, before the exact tests
@@ -214,7 +215,10 @@ struct PhysicsWorld::Impl {
 
     void NoteChange(ColliderSlot& slot) {
         slot.movedSinceTriggerPass = true;
-        slot.changedForPass = triggerPasses + 1;
+        if (slot.changedForPass != triggerPasses + 1) {
+            slot.changedForPass = triggerPasses + 1;
+            changedSincePass.push_back(static_cast<std::uint32_t>(&slot - colliders.data()));
+        }
         changedLayers |= LayerBit(slot.layer);
     }
 
@@ -339,20 +343,25 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Marks the triggers whose boxes touch the box of a collider that changed, in one walk of
-    // the triggers' tree against each changed layer's tree rather than a search from the top
+    // Marks the triggers whose boxes touch the box of a collider that changed: a search of the
+    // triggers' tree for each collider that did, rather than a search of the changed layers
     // for every trigger.
     void MarkTriggersReached() {
         ++triggerPasses;
-        touching.clear();
-        for (LayerMask left = changedLayers & layersInUse; left != 0; left &= left - 1) {
-            triggerTree.Touching(*trees[std::countr_zero(left)], touching);
-        }
-        for (const auto& [trigger, other] : touching) {
-            if (trigger != other && colliders[other].changedForPass == triggerPasses) {
-                colliders[trigger].reachedInPass = triggerPasses;
+        for (std::uint32_t index : changedSincePass) {
+            const ColliderSlot& slot = colliders[index];
+            if (!slot.live) {
+                continue;  // what it left is among the overlaps of the triggers it was in
+            }
+            reached.clear();
+            triggerTree.Query(slot.shape.Bounds(), reached);
+            for (std::uint32_t trigger : reached) {
+                if (trigger != index) {
+                    colliders[trigger].reachedInPass = triggerPasses;
+                }
             }
         }
+        changedSincePass.clear();
     }
 
     // A trigger that stood still keeps its overlaps with the layers where nothing changed either
