@@ -243,6 +243,8 @@ Module.onGameStarted = () => {
   requestAnimationFrame(() => {
     const cover = document.getElementById('loading');
     if (cover) cover.hidden = true;
+    // On the page's timeline in the browser's tools, beside the sounds' fetches that follow it.
+    performance.mark('timberhold-first-frame');
     loadSounds();
   });
 };

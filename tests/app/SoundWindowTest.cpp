@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,18 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kNoDevice = "sound: no audio device";
+
+// The names in a summary, down to the nested ones, without their values.
+std::set<std::string> Fields(const Json& summary, const std::string& prefix = "") {
+    std::set<std::string> fields;
+    for (const auto& [key, value] : summary.items()) {
+        fields.insert(prefix + key);
+        if (value.is_object()) {
+            fields.merge(Fields(value, prefix + key + "."));
+        }
+    }
+    return fields;
+}
 
 struct SoundRun {
     int exitCode = -1;
@@ -48,13 +61,15 @@ protected:
         }
     }
 
-    // Five seconds of the bot playing the level in the window, with OpenAL's drivers as given.
-    SoundRun RunWithDrivers(const std::string& drivers) {
+    // Five seconds of the bot playing the level with OpenAL's drivers as given: in the window,
+    // or headless with `--headless` among the flags.
+    SoundRun RunWithDrivers(const std::string& drivers, const std::string& flags = "") {
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        const std::string command = "cd '" + _folder.string() + "' && DISPLAY=" + VirtualDisplay::Get().Name() +
-                                    " ALSOFT_DRIVERS=" + drivers + " ASAN_OPTIONS='" +
-                                    (sanitizer ? sanitizer : "") + ":detect_leaks=0' timeout -s KILL 120 '" +
-                                    TH_BINARY + "' --autoplay --seconds 5 --no-save --sound-log > out.txt 2> err.txt";
+        const std::string command =
+            "cd '" + _folder.string() + "' && DISPLAY=" + VirtualDisplay::Get().Name() +
+            " ALSOFT_DRIVERS=" + drivers + " ASAN_OPTIONS='" + (sanitizer ? sanitizer : "") +
+            ":detect_leaks=0' timeout -s KILL 120 '" + TH_BINARY + "' " + flags +
+            " --autoplay --seconds 5 --no-save --sound-log > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         SoundRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -83,13 +98,20 @@ TEST_F(SoundWindowTest, TheGamePlaysTheSameWithADeviceThatHearsNothingAndWithNoD
     const SoundRun silent = RunWithDrivers("no-such-driver");
     ASSERT_EQ(silent.exitCode, 0) << silent.err;
     std::size_t notes = 0;
-    for (std::size_t at = silent.err.find(kNoDevice); at != std::string::npos; at = silent.err.find(kNoDevice, at + 1)) {
+    for (std::size_t at = silent.err.find(kNoDevice); at != std::string::npos;
+         at = silent.err.find(kNoDevice, at + 1)) {
         ++notes;
     }
     EXPECT_EQ(notes, 1u) << "said once: " << silent.err;
 
+    // The window's runs go by the wall clock, so their figures differ from the headless run's,
+    // but the summary is the one the bot always gives.
+    const SoundRun headless = RunWithDrivers("null", "--headless");
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    ASSERT_TRUE(headless.summary.is_object()) << headless.err;
     for (const SoundRun* run : {&heard, &silent}) {
-        EXPECT_TRUE(run->summary.is_object()) << "the bot played to the end";
+        ASSERT_TRUE(run->summary.is_object()) << "the bot played to the end";
+        EXPECT_EQ(Fields(run->summary), Fields(headless.summary));
         EXPECT_GT(run->soundLines, 2) << "what would be heard is logged either way";
     }
 }

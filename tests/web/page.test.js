@@ -123,6 +123,19 @@ test('the page is heard as the game: its sounds come after the first frame, then
     assert.ok(Date.now() < until, 'the sounds were loaded within 30 s');
     await sleep(100);
   }
+  // The game starts without them: the package it starts from holds none, and each is fetched
+  // after the first frame is on the screen.
+  const packaged = fs.readFileSync(path.join(pageFolder, 'timberhold.js'), 'utf8');
+  assert.doesNotMatch(packaged, /"filename":"\/assets\/sounds\//);
+  const [firstFrame, fetches] = await b.evaluate(tab, `[
+    performance.getEntriesByName('timberhold-first-frame')[0]?.startTime,
+    performance.getEntriesByType('resource')
+      .filter(({name}) => name.includes('/sounds/') || name.endsWith('/sounds.json'))
+      .map((entry) => entry.startTime)]`);
+  assert.ok(firstFrame > 0, 'the first frame is marked');
+  assert.ok(fetches.length > 2, `the list and the sounds were fetched: ${fetches}`);
+  assert.ok(fetches.every((start) => start >= firstFrame), `${fetches} after ${firstFrame}`);
+
   const heard = await b.evaluate(tab, 'window.timberhold.soundLog()');
   assert.deepEqual(heard.filter((line) => 'music' in line).map((line) => line.music), ['calm'], JSON.stringify(heard));
 
