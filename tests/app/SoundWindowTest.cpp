@@ -1,13 +1,15 @@
 // The real program in a real window with the bot at the controls, heard through OpenAL: on
-// OpenAL Soft's device that plays into nothing, and on a machine with no audio device at all,
-// which is silence, said once, and the same game.
+// OpenAL Soft's device that plays into nothing, on a machine with no audio device at all, which
+// is silence, said once, and the same game, and on one whose device comes while it plays.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -62,14 +64,17 @@ protected:
     }
 
     // Five seconds of the bot playing the level with OpenAL's drivers as given: in the window,
-    // or headless with `--headless` among the flags.
-    SoundRun RunWithDrivers(const std::string& drivers, const std::string& flags = "") {
+    // or headless with `--headless` among the flags; `environment` is more of the game's, and
+    // `meanwhile` a shell command run beside it in the folder (for a minute at most).
+    SoundRun RunWithDrivers(const std::string& drivers, const std::string& flags = "",
+                            const std::string& environment = "", const std::string& meanwhile = "") {
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        const std::string command =
-            "cd '" + _folder.string() + "' && DISPLAY=" + VirtualDisplay::Get().Name() +
-            " ALSOFT_DRIVERS=" + drivers + " ASAN_OPTIONS='" + (sanitizer ? sanitizer : "") +
-            ":detect_leaks=0' timeout -s KILL 120 '" + TH_BINARY + "' " + flags +
-            " --autoplay --seconds 5 --no-save --sound-log > out.txt 2> err.txt";
+        const std::string beside = meanwhile.empty() ? "" : "(timeout 60 sh -c \"" + meanwhile + "\" &) ; ";
+        const std::string command = "cd '" + _folder.string() + "' && " + beside +
+                                    "DISPLAY=" + VirtualDisplay::Get().Name() + " ALSOFT_DRIVERS=" + drivers +
+                                    " " + environment + " ASAN_OPTIONS='" + (sanitizer ? sanitizer : "") +
+                                    ":detect_leaks=0' timeout -s KILL 120 '" + TH_BINARY + "' " + flags +
+                                    " --autoplay --seconds 5 --no-save --sound-log > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         SoundRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -114,6 +119,33 @@ TEST_F(SoundWindowTest, TheGamePlaysTheSameWithADeviceThatHearsNothingAndWithNoD
         EXPECT_EQ(Fields(run->summary), Fields(headless.summary));
         EXPECT_GT(run->soundLines, 2) << "what would be heard is logged either way";
     }
+}
+
+// A machine whose sound comes while the game plays: OpenAL Soft's driver that writes into a
+// file cannot open its file at first, as on a machine without a device; then a sound server
+// shows up (its socket appears), and the file's folder with it. The game opens the device once
+// it sees the server, and what it plays reaches the file.
+TEST_F(SoundWindowTest, AGameStartedWithoutADeviceIsHeardOnceOneAppears) {
+    const fs::path heard = _folder / "speaker" / "heard.wav";
+    std::ofstream(_folder / "alsoft.conf") << "[wave]\nfile=" << heard.string() << "\n";
+    fs::create_directories(_folder / "run");
+    const SoundRun run = RunWithDrivers(
+        "wave", "",
+        "ALSOFT_CONF='" + (_folder / "alsoft.conf").string() + "' XDG_RUNTIME_DIR='" +
+            (_folder / "run").string() + "'",
+        "until grep -q 'no audio device' err.txt; do sleep 0.1; done; mkdir -p speaker run/pulse; "
+        "touch run/pulse/native");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(kNoDevice), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("sound: an audio device appeared; sound is on"), std::string::npos) << run.err;
+
+    std::ifstream wave(heard, std::ios::binary);
+    ASSERT_TRUE(wave) << "the device was opened: " << run.err;
+    const std::string bytes((std::istreambuf_iterator<char>(wave)), {});
+    constexpr std::size_t kHeader = 44;
+    ASSERT_GT(bytes.size(), kHeader);
+    EXPECT_TRUE(std::any_of(bytes.begin() + kHeader, bytes.end(), [](char b) { return b != 0; }))
+        << "the music was heard";
 }
 
 }  // namespace

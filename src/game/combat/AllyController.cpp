@@ -133,7 +133,7 @@ void AllyController::Attack() {
 
 // Raiders and trees alike count as in reach.
 void AllyController::FindAttackTargets() {
-    _reach.Find(Physics(), GetPosition(), _attackRange, IsEnemy(), _contactTargets);
+    _reach.Find(Physics(), GetPosition(), _attackRange, IsEnemy(), _contactTargets, !_isAOE);
 }
 
 void AllyController::DealDamage() {

@@ -102,7 +102,7 @@ void EnemyController::Attack() {
 }
 
 void EnemyController::FindAttackTargets() {
-    _reach.Find(Physics(), GetPosition(), _attackRange, IsEnemy(), _contactTargets);
+    _reach.Find(Physics(), GetPosition(), _attackRange, IsEnemy(), _contactTargets, !_isAOE);
 }
 
 // With no defender in reach the timer keeps running, so the query repeats every frame and

@@ -16,11 +16,11 @@ class PhysicsWorld;
 // colliders of the side the attacker may hit are searched; the others could only fail the rule.
 class StrikeReach {
 public:
+    // Every taker in reach, or with `firstOnly` just the first: an attacker that hits only its
+    // current target needs to know no more than whether anyone is in reach, and its list then
+    // stays one long.
     void Find(const PhysicsWorld& physics, Vec3 center, float radius, bool attackerIsEnemy,
-              std::vector<Ref<IDamageTaker>>& targets);
-
-private:
-    std::vector<Collider*> _overlaps;  // kept to spare an allocation per query
+              std::vector<Ref<IDamageTaker>>& targets, bool firstOnly = false);
 };
 
 }  // namespace th

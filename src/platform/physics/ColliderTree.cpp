@@ -13,6 +13,10 @@ btDbvtVolume VolumeOf(const Aabb& box) {
     return btDbvtVolume::FromMM({box.min.x, box.min.y, box.min.z}, {box.max.x, box.max.y, box.max.z});
 }
 
+std::uint32_t SlotOf(const btDbvtNode* leaf) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(leaf->data));
+}
+
 bool Touches(const btDbvtVolume& v, const Aabb& box) {
     const btVector3& lo = v.Mins();
     const btVector3& hi = v.Maxs();
@@ -56,7 +60,7 @@ void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) con
             continue;
         }
         if (node->isleaf()) {
-            slots.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->data)));
+            slots.push_back(SlotOf(node));
         } else {
             _stack.push_back(node->childs[1]);
             _stack.push_back(node->childs[0]);

@@ -73,7 +73,8 @@ struct ColliderSlot {
     ObjectPose pose;
     WorldShape shape;
     int layer = 0;
-    ColliderTree::Leaf leaf = nullptr;  // in the tree of its layer
+    ColliderTree::Leaf leaf = nullptr;         // in the tree of its layer
+    ColliderTree::Leaf triggerLeaf = nullptr;  // triggers only: in the tree of the triggers
     // Solid colliders without a body are static objects for the bodies to land on.
     std::unique_ptr<btCollisionShape> staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
@@ -82,6 +83,7 @@ struct ColliderSlot {
     bool bulletBoxStale = false;    // moved since Bullet's broadphase last saw its box
     std::uint64_t lastReached = 0;  // the last step in which a body could reach it
     bool movedSinceTriggerPass = true;
+    std::uint64_t changedForPass = 0;  // the trigger pass after its last move, coming or going
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
@@ -109,11 +111,15 @@ struct PhysicsWorld::Impl {
     // of some layers never walks through the others.
     std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
     LayerMask layersInUse = 0;
-    // Layers where a collider moved, came or went since the triggers were last compared.
-    LayerMask changedLayers = kEveryLayer;
     std::vector<ColliderSlot> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;  // creation order
+    ColliderTree triggerTree;             // the live triggers again, to be walked against changed layers
+    std::uint64_t triggerPasses = 0;
+    std::vector<std::uint32_t> changedSincePass;  // slots, each once (a reused slot maybe twice)
+    std::vector<std::uint32_t> reached;
+    // Still triggers and the changed colliders whose boxes touch them, in order of the triggers.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> reachedBy;
     std::uint64_t nextOrder = 1;
 
     mutable std::vector<std::uint32_t> nearby;  // tree query results, before the exact tests
@@ -185,12 +191,19 @@ struct PhysicsWorld::Impl {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
             slot.leaf = TreeOf(slot.layer).Insert(slot.shape.Bounds(), index);
+            if (slot.collider->IsTrigger()) {
+                slot.triggerLeaf = triggerTree.Insert(slot.shape.Bounds(), index);
+            }
             if (WantsStatic(slot)) {
                 AddStatic(slot);
             }
         } else {
             trees[slot.layer]->Remove(slot.leaf);
             slot.leaf = nullptr;
+            if (slot.triggerLeaf) {
+                triggerTree.Remove(slot.triggerLeaf);
+                slot.triggerLeaf = nullptr;
+            }
             if (slot.staticObject) {
                 bodies.WakeNear(slot.shape.Bounds());
                 RemoveStatic(slot);
@@ -201,7 +214,10 @@ struct PhysicsWorld::Impl {
 
     void NoteChange(ColliderSlot& slot) {
         slot.movedSinceTriggerPass = true;
-        changedLayers |= LayerBit(slot.layer);
+        if (slot.changedForPass != triggerPasses + 1) {
+            slot.changedForPass = triggerPasses + 1;
+            changedSincePass.push_back(static_cast<std::uint32_t>(&slot - colliders.data()));
+        }
     }
 
     void RemoveStatic(ColliderSlot& slot) {
@@ -253,6 +269,9 @@ struct PhysicsWorld::Impl {
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
         trees[slot.layer]->Move(slot.leaf, shape.Bounds());
+        if (slot.triggerLeaf) {
+            triggerTree.Move(slot.triggerLeaf, shape.Bounds());
+        }
         if (slot.staticObject) {
             if (!slot.moves) {
                 slot.moves = true;
@@ -307,12 +326,12 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- triggers ----
-    // Replaces `out` with the live colliders of `layers` that overlap the trigger, unsorted.
-    void FindOverlaps(std::uint32_t index, LayerMask layers, std::vector<std::uint32_t>& out) {
+    // Replaces `out` with the live colliders that overlap the trigger, unsorted.
+    void FindOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
         out.clear();
         const ColliderSlot& trigger = colliders[index];
         const SceneObject* own = &trigger.collider->Object();
-        Query(trigger.shape.Bounds(), layers, nearby);
+        Query(trigger.shape.Bounds(), kEveryLayer, nearby);
         for (std::uint32_t other : nearby) {
             const ColliderSlot& slot = colliders[other];
             if (other != index && &slot.collider->Object() != own &&
@@ -322,29 +341,64 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger that stood still keeps its overlaps with the layers where nothing changed either
-    // (most pickups lie still on still ground); only the others are searched again. One that
-    // met nothing there, before or now, keeps them all: false, and `out` is left alone.
+    // Pairs the triggers with the changed colliders whose boxes touch theirs: a search of the
+    // triggers' tree for each collider that moved or came, rather than a search of the changed
+    // layers for every trigger.
+    void FindTriggersReached() {
+        ++triggerPasses;
+        reachedBy.clear();
+        for (std::uint32_t index : changedSincePass) {
+            const ColliderSlot& slot = colliders[index];
+            if (!slot.live) {
+                continue;  // what it left is among the overlaps of the triggers it was in
+            }
+            reached.clear();
+            triggerTree.Query(slot.shape.Bounds(), reached);
+            for (std::uint32_t trigger : reached) {
+                if (trigger != index) {
+                    reachedBy.emplace_back(trigger, index);
+                }
+            }
+        }
+        changedSincePass.clear();
+        std::sort(reachedBy.begin(), reachedBy.end());
+        reachedBy.erase(std::unique(reachedBy.begin(), reachedBy.end()), reachedBy.end());
+    }
+
+    // A trigger that moved is searched again on every layer. One that stood still keeps the
+    // overlaps that did not change and tests again only the changed colliders that touch it (a
+    // leaf holds its collider's box, so no other can have come); when there are none, and none
+    // of its overlaps changed, it keeps them all: false, and `out` is left alone.
     bool CollectOverlaps(std::uint32_t index, std::vector<std::uint32_t>& out) {
         ColliderSlot& trigger = colliders[index];
         out.clear();
         if (!trigger.live) {
             return true;
         }
-        const bool moved = trigger.movedSinceTriggerPass;
-        const LayerMask layers = moved ? kEveryLayer : changedLayers;
-        trigger.movedSinceTriggerPass = false;
-        FindOverlaps(index, layers, out);
-        const auto inSearchedLayers = [&](std::uint32_t other) {
-            return (LayerBit(colliders[other].layer) & layers) != 0;
-        };
-        if (!moved && out.empty() &&
-            std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), inSearchedLayers)) {
-            return false;
-        }
-        for (std::uint32_t other : trigger.overlaps) {
-            if (!inSearchedLayers(other)) {
-                out.push_back(other);
+        if (trigger.movedSinceTriggerPass) {
+            trigger.movedSinceTriggerPass = false;
+            FindOverlaps(index, out);
+        } else {
+            const auto changed = [&](std::uint32_t other) {
+                return colliders[other].changedForPass == triggerPasses;
+            };
+            const auto [first, last] =
+                std::equal_range(reachedBy.begin(), reachedBy.end(), std::pair{index, 0u},
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (first == last && std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), changed)) {
+                return false;
+            }
+            for (std::uint32_t other : trigger.overlaps) {
+                if (!changed(other)) {
+                    out.push_back(other);
+                }
+            }
+            const SceneObject* own = &trigger.collider->Object();
+            for (auto it = first; it != last; ++it) {
+                const ColliderSlot& slot = colliders[it->second];
+                if (&slot.collider->Object() != own && ShapesOverlap(trigger.shape, slot.shape)) {
+                    out.push_back(it->second);
+                }
             }
         }
         std::sort(out.begin(), out.end(),
@@ -491,12 +545,13 @@ void PhysicsWorld::Step(float deltaTime) {
     for (LayerMask left = impl.layersInUse; left != 0; left &= left - 1) {
         impl.trees[std::countr_zero(left)]->Tidy();
     }
+    impl.triggerTree.Tidy();
 
     impl.events.clear();
+    impl.FindTriggersReached();
     for (std::uint32_t index : impl.triggers) {
         impl.DiffTrigger(index);
     }
-    impl.changedLayers = 0;
     // The events go out from a list of their own, out of the handlers' way; the two lists take
     // turns and keep their room.
     impl.dispatching.swap(impl.events);

@@ -76,6 +76,8 @@ TEST(TriggerEvents, WalkingInAndOutEntersOnceAndExitsOnce) {
         {-1.6f, {"Zone exit Walker"}},
         {-5, {}},
         {-1.4f, {"Zone enter Walker"}},
+        {8, {"Zone exit Walker"}},  // gone at one leap: nowhere near the zone by now
+        {0.5f, {"Zone enter Walker"}},
     };
     for (const Frame& frame : frames) {
         w.t.Find("Walker").Transform().SetPosition({frame.walkerX, 0, 0});
