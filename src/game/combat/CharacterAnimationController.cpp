@@ -32,6 +32,7 @@ void CharacterAnimationController::OnCreate() {
     _isRunId = animator.Id(_animatorRunBoolKey);
     _isDeathId = animator.Id(_animatorIsDeathBoolKey);
     _moveSpeedId = animator.Id(_animatorMoveSpeedFloatKey);
+    _running = animator.GetBool(_isRunId);
 }
 
 void CharacterAnimationController::OnFrame() {
@@ -56,21 +57,24 @@ void CharacterAnimationController::SetMoveSpeed(float speed) {
     _animator->SetFloat(_moveSpeedId, speed);
 }
 
-// The bool is written only when it changes.
+// The bool is written only when it changes. This controller is its only writer, so its own copy
+// says what the animator holds without a trip to the animator's memory every frame.
 void CharacterAnimationController::Run() {
-    if (!_animator->GetBool(_isRunId)) {
+    if (!_running) {
+        _running = true;
         _animator->SetBool(_isRunId, true);
     }
 }
 
 void CharacterAnimationController::Stop() {
-    if (_animator->GetBool(_isRunId)) {
+    if (_running) {
+        _running = false;
         _animator->SetBool(_isRunId, false);
     }
 }
 
 bool CharacterAnimationController::IsRun() const {
-    return _animator && _animator->GetBool(_isRunId);
+    return _animator && _running;
 }
 
 void CharacterAnimationController::AxeAttack() {

@@ -56,6 +56,7 @@ private:
     Animator::ParameterId _isRunId = 0;
     Animator::ParameterId _isDeathId = 0;
     Animator::ParameterId _moveSpeedId = 0;
+    bool _running = false;  // what the animator's run bool holds
 };
 
 }  // namespace th

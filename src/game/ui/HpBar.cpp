@@ -14,21 +14,22 @@ void HpBar::OnFirstFrame() {
     Hide();
 }
 
+// Outside a fight a hidden bar stays as it is and looks at nothing else.
 void HpBar::OnFrame() {
     const bool fight = GameController::instance && GameController::instance->IsFight();
     // A building counts as dead while unbuilt or destroyed.
-    const bool stands = !_building || !_building->IsDeath();
-    if (_hp && fight && _hp->GetMaxHp() > 0 && !_hp->IsDeath() && stands) {
+    if (fight && _hp && _hp->GetMaxHp() > 0 && !_hp->IsDeath() && (!_building || !_building->IsDeath())) {
         View();
-    } else {
+    } else if (_shown) {
         Hide();
     }
 }
 
 void HpBar::View() {
-    if (_canvas) {
+    if (!_shown && _canvas) {
         _canvas->Object().SetActive(true);
     }
+    _shown = true;
     if (_slider) {
         _slider->SetMaxValue(_hp->GetMaxHp());
         _slider->SetValue(_hp->GetCurrentHp());
@@ -39,6 +40,7 @@ void HpBar::Hide() {
     if (_canvas) {
         _canvas->Object().SetActive(false);
     }
+    _shown = false;
 }
 
 void HpBar::Describe(Fields& f) {

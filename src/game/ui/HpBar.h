@@ -30,6 +30,7 @@ private:
     Ref<HP> _hp;
     Ref<Slider> _slider;
     Ref<Building> _building;
+    bool _shown = false;  // the canvas as this bar last left it
 };
 
 }  // namespace th

@@ -188,22 +188,41 @@ void Engine::EndFrameSound() {
     _services.sound->EndFrame(listener, _clock.UnscaledTime(), _clock.GameTime(), _clock.Delta() == 0);
 }
 
-// Inactive components wait on; so do those created after the first `count` of the list.
+// Inactive components wait on; so do those created after the first `count` of the list. The
+// sleepers at the front were inactive at the last pass and stay so until an object wakes, so
+// they are looked at again only then (a hidden health bar's widgets may wait a whole game).
 void Engine::RunFirstFrames(std::size_t count) {
     count = std::min(count, _awaitingFirstFrame.size());
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t start = _objectWoke ? 0 : std::min(_firstFrameSleepers, count);
+    _objectWoke = false;
+    for (std::size_t i = start; i < count; ++i) {
         Component* component = _awaitingFirstFrame[i];
         if (component->Object().IsActiveInHierarchy()) {
             component->_hadFirstFrame = true;
             component->OnFirstFrame();
         }
     }
-    std::erase_if(_awaitingFirstFrame, [](Component* c) { return c->_hadFirstFrame; });
+    const auto looked = _awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto lookedEnd = _awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto sleepersEnd =
+        std::remove_if(looked, lookedEnd, [](Component* c) { return c->_hadFirstFrame; });
+    _firstFrameSleepers = static_cast<std::size_t>(sleepersEnd - _awaitingFirstFrame.begin());
+    _awaitingFirstFrame.erase(sleepersEnd, lookedEnd);
 }
 
+// The list is long and its components lie all over the heap: each one and then its object are
+// fetched a few steps ahead of their turn.
 void Engine::RunFrameSteps() {
+    constexpr std::size_t kObjectAhead = 4;
+    constexpr std::size_t kComponentAhead = 8;
     const std::size_t count = _frameSteppers.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kComponentAhead < count) {
+            __builtin_prefetch(_frameSteppers[i + kComponentAhead]);
+        }
+        if (i + kObjectAhead < count) {
+            __builtin_prefetch(_frameSteppers[i + kObjectAhead]->_object);
+        }
         Component* component = _frameSteppers[i];
         if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
             component->OnFrame();
@@ -300,6 +319,7 @@ void Engine::ComponentAttached(SceneObject& object, Component& component) {
 
 // A component attached by one of these steps already had the step that matches its object.
 void Engine::ActivityChanged(SceneObject& object, bool active) {
+    _objectWoke = _objectWoke || active;
     const std::size_t count = object._components.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (active) {
@@ -404,10 +424,13 @@ void Engine::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
     }
 }
 
+// An object waiting for removal wakes without a word (it has no more enable steps), so the
+// sleeping components are all looked at again at the next pass.
 void Engine::Destroy(SceneObject& object) {
     if (object._removalPending) {
         return;
     }
+    _objectWoke = true;
     object._removalPending = true;
     _pendingRemoval.push_back(&object);
 }
@@ -435,7 +458,9 @@ void Engine::RemovePending() {
         auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
         std::erase_if(_components, isDoomed);
         std::erase_if(_frameSteppers, isDoomed);
-        std::erase_if(_awaitingFirstFrame, isDoomed);
+        if (std::erase_if(_awaitingFirstFrame, isDoomed) > 0) {
+            _firstFrameSleepers = 0;
+        }
         std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });
         for (SceneObject* object : doomed) {
             th::Transform* parent = object->Transform().Parent();

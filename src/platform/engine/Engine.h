@@ -177,6 +177,8 @@ private:
     std::vector<Component*> _components;                 // live components, creation order
     std::vector<Component*> _frameSteppers;              // those with per-frame work, creation order
     std::vector<Component*> _awaitingFirstFrame;         // creation order
+    std::size_t _firstFrameSleepers = 0;                 // the front of that list, inactive at the last pass
+    bool _objectWoke = false;                            // an object became active since the last pass
     std::vector<std::pair<std::string, SceneObject*>> _templates;
     std::vector<SceneObject*> _pendingRemoval;
     std::vector<std::function<void()>> _notifications;
