@@ -58,8 +58,10 @@ void WaveCounter::SetIcon() {
 void WaveCounter::RefreshTimerValue() {
     const GameController& controller = *GameController::instance;
     _waveTimer = controller.GetNextWaveTimer();
-    if (_timerText) {
+    const long shownSeconds = std::lround(_waveTimer);
+    if (_timerText && shownSeconds != _shownSeconds) {
         _timerText->SetText(FormatCountdown(_waveTimer));
+        _shownSeconds = shownSeconds;
     }
     if (_slider) {
         _slider->SetMaxValue(controller.GetNextWaveMaxTimer());
@@ -68,8 +70,10 @@ void WaveCounter::RefreshTimerValue() {
 }
 
 void WaveCounter::RefreshWaveNumber() {
-    if (_waveNumberText) {
-        _waveNumberText->SetText(std::to_string(GameController::instance->GetWaveNumber()));
+    const int wave = GameController::instance->GetWaveNumber();
+    if (_waveNumberText && wave != _shownWave) {
+        _waveNumberText->SetText(std::to_string(wave));
+        _shownWave = wave;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -40,6 +41,9 @@ private:
     Ref<Text> _timerText;
     Ref<Text> _waveNumberText;
     float _waveTimer = 0;
+    // What the labels read now; each is written again only when its figure changes.
+    std::optional<long> _shownSeconds;
+    std::optional<int> _shownWave;
 };
 
 }  // namespace th

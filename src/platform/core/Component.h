@@ -99,6 +99,9 @@ private:
     // OnFrame only on those whose type overrides it. Unknown (true) for one made without
     // KnowFrameStep: it is then called every frame for nothing, which is slower but still right.
     bool _hasFrameStep = true;
+    // Its object goes at the end of this removal pass; read where the engine sweeps its long
+    // lists, so the sweep need not visit every object.
+    bool _doomed = false;
 };
 
 // Whether components of type T have per-frame work: T, or a class between it and Component,

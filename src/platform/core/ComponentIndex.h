@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace th {
@@ -36,15 +34,29 @@ private:
     struct ListOf final : AnyList {
         std::vector<T*> items;
     };
+    // Each kind's place among the lists, handed out on first use (the same in every engine).
+    static std::size_t NewPlace() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static std::size_t PlaceOf() {
+        static const std::size_t place = NewPlace();
+        return place;
+    }
     template <class T>
     std::vector<T*>& List() {
-        std::unique_ptr<AnyList>& slot = _lists[typeid(T)];
+        const std::size_t place = PlaceOf<T>();
+        if (place >= _lists.size()) {
+            _lists.resize(place + 1);
+        }
+        std::unique_ptr<AnyList>& slot = _lists[place];
         if (!slot) {
             slot = std::make_unique<ListOf<T>>();
         }
         return static_cast<ListOf<T>&>(*slot).items;
     }
-    std::unordered_map<std::type_index, std::unique_ptr<AnyList>> _lists;
+    std::vector<std::unique_ptr<AnyList>> _lists;
 };
 
 }  // namespace th

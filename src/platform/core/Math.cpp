@@ -50,41 +50,21 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     return q.Normalized();
 }
 
-Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 q{x, y, z};
-    Vec3 t = Cross(q, v) * 2.0f;
-    return v + t * w + Cross(q, t);
-}
-
-Quat Quat::Normalized() const {
-    float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-12f) {
-        return Identity();
-    }
-    return {x / len, y / len, z / len, w / len};
-}
-
 float Angle(Quat a, Quat b) {
     float d = std::min(std::abs(Dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
 }
 
-Quat Slerp(Quat a, Quat b, float t) {
-    float d = Dot(a, b);
-    if (d < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
-    if (d > 0.9995f) {
+namespace {
+constexpr float kStraightBlendAbove = 0.9995f;  // cosines this close to 1 blend along the chord
+
+// b on a's side of the sphere (d = Dot(a, b), not negative); theta = acos(d), needed only
+// beyond the straight blend.
+Quat SlerpSameSide(Quat a, Quat b, float d, float theta, float t) {
+    if (d > kStraightBlendAbove) {
         Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
-    float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
@@ -92,12 +72,34 @@ Quat Slerp(Quat a, Quat b, float t) {
         .Normalized();
 }
 
+Quat Negated(Quat q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
+}  // namespace
+
+Quat Slerp(Quat a, Quat b, float t) {
+    float d = Dot(a, b);
+    if (d < 0) {
+        b = Negated(b);
+        d = -d;
+    }
+    return SlerpSameSide(a, b, d, d > kStraightBlendAbove ? 0.0f : std::acos(d), t);
+}
+
+// Angle() and Slerp() in one: the arc's cosine and its arccosine are worked out once.
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle == 0) {
+    float d = Dot(from, to);
+    Quat near = to;
+    if (d < 0) {
+        near = Negated(to);
+        d = -d;
+    }
+    if (d > 1.0f - 1e-6f) {
         return to;
     }
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    float theta = std::acos(d);
+    float angle = 2.0f * theta * kRadToDeg;
+    return SlerpSameSide(from, near, d, theta, std::min(1.0f, maxDegrees / angle));
 }
 
 }  // namespace th

@@ -94,12 +94,26 @@ struct Quat {
     // A zero forward gives the identity.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
 
-    Quat operator*(Quat o) const;
-    Vec3 operator*(Vec3 v) const;
+    // These three run for every pose along every transform chain: kept inline.
+    Quat operator*(Quat o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 q{x, y, z};
+        Vec3 t = Cross(q, v) * 2.0f;
+        return v + t * w + Cross(q, t);
+    }
     friend bool operator==(const Quat&, const Quat&) = default;
 
     Quat Inverse() const { return {-x, -y, -z, w}; }
-    Quat Normalized() const;
+    Quat Normalized() const {
+        float len = std::sqrt(x * x + y * y + z * z + w * w);
+        if (len < 1e-12f) {
+            return Identity();
+        }
+        return {x / len, y / len, z / len, w / len};
+    }
 };
 
 inline float Dot(Quat a, Quat b) {

@@ -14,18 +14,6 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-Vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
-Quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    return _parent ? th::Scale(_parent->LossyScale(), _localScale) : _localScale;
-}
-
 void Transform::SetPosition(Vec3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
@@ -44,11 +32,6 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
     if (direction.SquaredLength() > 0) {
         SetRotation(Quat::LookRotation(direction, up));
     }
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = _localRotation * th::Scale(_localScale, local) + _localPosition;
-    return _parent ? _parent->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -26,10 +26,11 @@ public:
     void SetLocalRotation(Quat r) { _localRotation = r.Normalized(); }
     void SetLocalScale(Vec3 s) { _localScale = s; }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    // A root's world pose is its local one: that case is answered inline.
+    Vec3 Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+    Quat Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
     // World scale as the product of the chain's scales (rotation skew is ignored).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return _parent ? th::Scale(_parent->LossyScale(), _localScale) : _localScale; }
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     void SetPositionAndRotation(Vec3 world, Quat rotation);
@@ -42,7 +43,10 @@ public:
     void Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
     void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
-    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 TransformPoint(Vec3 local) const {
+        Vec3 p = _localRotation * th::Scale(_localScale, local) + _localPosition;
+        return _parent ? _parent->TransformPoint(p) : p;
+    }
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     Transform* Parent() const { return _parent; }

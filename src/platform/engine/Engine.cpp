@@ -455,7 +455,7 @@ void Engine::RemovePending() {
             _registry.Remove(object->_id);
         }
         _sequences.EndOrphans(_registry);
-        auto isDoomed = [](const Component* c) { return c->_object->_doomed; };
+        auto isDoomed = [](const Component* c) { return c->_doomed; };
         std::erase_if(_components, isDoomed);
         std::erase_if(_frameSteppers, isDoomed);
         if (std::erase_if(_awaitingFirstFrame, isDoomed) > 0) {
@@ -484,6 +484,9 @@ void Engine::RemovePending() {
 void Engine::MarkDoomed(SceneObject& object, std::vector<SceneObject*>& doomed) {
     object._doomed = true;
     object._removalPending = true;
+    for (auto& component : object._components) {
+        component->_doomed = true;
+    }
     doomed.push_back(&object);
     for (th::Transform* child : object.Transform().Children()) {
         if (!child->Object()._doomed) {
