@@ -213,8 +213,8 @@ void Engine::RunFirstFrames(std::size_t count) {
 // The list is long and its components lie all over the heap: each one and then its object are
 // fetched a few steps ahead of their turn.
 void Engine::RunFrameSteps() {
-    constexpr std::size_t kObjectAhead = 4;
-    constexpr std::size_t kComponentAhead = 8;
+    constexpr std::size_t kObjectAhead = 8;
+    constexpr std::size_t kComponentAhead = 16;
     const std::size_t count = _frameSteppers.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kComponentAhead < count) {
