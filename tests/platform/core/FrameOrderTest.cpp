@@ -82,6 +82,24 @@ public:
     }
 };
 
+// Switches its target object on in its frame step of frame `onFrame`.
+class Waker : public Component {
+public:
+    void Describe(Fields& f) override {
+        f("target", _target);
+        f("onFrame", _onFrame);
+    }
+    void OnFrame() override {
+        if (static_cast<int>(Time().FrameCount()) == _onFrame && _target) {
+            _target->SetActive(true);
+        }
+    }
+
+private:
+    Ref<SceneObject> _target;
+    int _onFrame = 0;
+};
+
 // Per-frame work that a component inherits: the engine calls OnFrame only for types with
 // per-frame work, and must see it through the base.
 class FrameCounter : public Component {
@@ -107,6 +125,7 @@ protected:
         t.engine.ComponentTypes().Register<NotifiedSpawner>("NotifiedSpawner");
         t.engine.ComponentTypes().Register<InheritedFrameCounter>("InheritedFrameCounter");
         t.engine.ComponentTypes().Register<Still>("Still");
+        t.engine.ComponentTypes().Register<Waker>("Waker");
     }
     TestEngine t;
 };
@@ -205,6 +224,39 @@ TEST_F(FrameOrder, ObjectCreatedInactiveWaitsForItsFirstFrameUntilActive) {
     t.Find("A").SetActive(true);
     t.Step();
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"a enable", "a first", "a frame"}));
+}
+
+// Components that have waited many frames on switched-off objects still get their first frame
+// in the frame after they are switched on, however that happened: by another component's frame
+// step, from outside the frame, or while their object waits to be removed (which has no enable
+// step to tell of it).
+TEST_F(FrameOrder, LongWaitersGetTheirFirstFrameAfterAnyWakening) {
+    t.Load(R"({"objects": [
+        {"id": "a", "name": "A", "active": false, "components": [{"type": "LifeProbe", "label": "a"}]},
+        {"id": "b", "name": "B", "active": false, "components": [{"type": "LifeProbe", "label": "b"}]},
+        {"id": "c", "name": "C", "active": false, "components": [{"type": "LifeProbe", "label": "c"}]},
+        {"name": "W", "components": [{"type": "Waker", "target": "@b", "onFrame": 4}]}]})");
+    t.Step(3);
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b enable"}));
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b first", "b frame"}));
+
+    t.Step(3);
+    t.Find("A").SetActive(true);
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"a first", "a frame", "b frame"}));
+
+    t.Step(3);
+    SceneObject& c = t.Find("C");
+    t.engine.Destroy(c);
+    c.SetActive(true);
+    Lines(t);
+    t.Step();
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"c first", "a frame", "b frame", "c frame"}));
+    EXPECT_EQ(t.engine.FindByName("C"), nullptr);
 }
 
 // A component attached to a live object gets its creation (and enable) step at once; the step
