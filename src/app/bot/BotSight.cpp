@@ -1,6 +1,7 @@
 #include "app/bot/BotSight.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -20,9 +21,33 @@ bool IsLive(const SceneObject& object) {
     return object.Stage() == ObjectStage::Live && !object.IsRemovalPending() && object.IsActiveInHierarchy();
 }
 
-// Standing trees, living characters: their own collider is on exactly then.
-bool HasLiveCollider(const SceneObject& object) {
+// An object's first collider, remembered by its id: components come only with their object or
+// after the ones it has, so once found it stays the first for the object's life. The memory is
+// trusted only while the object still holds a component of the same type at that address: an
+// id from another engine's registry can then never lead to anything but a live collider.
+const Collider* FirstCollider(const SceneObject& object, std::vector<BotSight::KnownCollider>& known) {
+    const ObjectId id = object.Id();
+    if (id.index < known.size() && known[id.index].object == id) {
+        const BotSight::KnownCollider& memory = known[id.index];
+        for (const auto& component : object.Components()) {
+            if (component.get() == memory.component && typeid(*component) == *memory.type) {
+                return memory.collider;
+            }
+        }
+    }
     const Collider* collider = object.GetComponent<Collider>();
+    if (collider) {
+        if (id.index >= known.size()) {
+            known.resize(id.index + 1);
+        }
+        known[id.index] = {id, collider, &typeid(*collider), collider};
+    }
+    return collider;
+}
+
+// Standing trees, living characters: their own collider is on exactly then.
+bool HasLiveCollider(const SceneObject& object, std::vector<BotSight::KnownCollider>& known) {
+    const Collider* collider = FirstCollider(object, known);
     return collider && collider->IsLive();
 }
 
@@ -45,7 +70,7 @@ void LookAtRoot(SceneObject& root, BotSight& sight) {
     const std::string& name = root.Name();
     const Vec3 position = root.Transform().Position();
     if (name.starts_with(kTreePrefix)) {
-        if (HasLiveCollider(root)) {
+        if (HasLiveCollider(root, sight.firstColliders)) {
             sight.trees.push_back(position);
         }
     } else if (IsPickup(name)) {
@@ -53,7 +78,7 @@ void LookAtRoot(SceneObject& root, BotSight& sight) {
             sight.pickups.push_back(position);
         }
     } else if (name.starts_with(kRaiderPrefix)) {
-        if (HasLiveCollider(root)) {
+        if (HasLiveCollider(root, sight.firstColliders)) {
             sight.raiders.push_back({position, name == kHeavyRaider});
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -9,6 +10,8 @@
 
 namespace th {
 
+class Collider;
+class Component;
 class Engine;
 
 using SeenBuilding = PlayReport::Building;
@@ -27,6 +30,15 @@ struct BotSight : PlayReport {
     std::vector<Vec3> trees;          // standing
     std::vector<Vec3> pickups;        // lying within reach and ready to be taken
     std::vector<SeenRaider> raiders;  // alive
+
+    // The first collider of each tree and raider seen so far, by the index of its object's id.
+    struct KnownCollider {
+        ObjectId object;
+        const Component* component = nullptr;  // the collider as one of the object's components
+        const std::type_info* type = nullptr;  // its most derived type
+        const Collider* collider = nullptr;
+    };
+    std::vector<KnownCollider> firstColliders;
 
     bool IsOpen(ObjectId popup) const;
     // By the popup's name, for tools and tests that know the level's names.
