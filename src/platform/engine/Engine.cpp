@@ -309,7 +309,9 @@ void Engine::Adopt(Component& component) {
     _awaitingFirstFrame.push_back(&component);
 }
 
+// One attached to an object being removed (by a removal step of its own) goes with it.
 void Engine::ComponentAttached(SceneObject& object, Component& component) {
+    component._doomed = object._doomed;
     Adopt(component);
     component.OnCreate();
     if (object.IsActiveInHierarchy()) {

@@ -82,6 +82,12 @@ public:
     }
 };
 
+// Attaches a probe to its own object as the object is being removed.
+class LastWordAdder : public Component {
+public:
+    void OnRemove() override { Object().AddComponent<LifeProbe>(); }
+};
+
 // Switches its target object on in its frame step of frame `onFrame`.
 class Waker : public Component {
 public:
@@ -126,6 +132,7 @@ protected:
         t.engine.ComponentTypes().Register<InheritedFrameCounter>("InheritedFrameCounter");
         t.engine.ComponentTypes().Register<Still>("Still");
         t.engine.ComponentTypes().Register<Waker>("Waker");
+        t.engine.ComponentTypes().Register<LastWordAdder>("LastWordAdder");
     }
     TestEngine t;
 };
@@ -183,6 +190,19 @@ TEST_F(FrameOrder, TheFrameTimeIsFixedAtTheStartOfTheFrame) {
     t.Step(1, 0.25f);
     EXPECT_EQ(t.Get<ClockReader>("Before").seen.back(), 0.0f);
     EXPECT_EQ(t.engine.Time().Delta(), 0.0f);
+}
+
+// A component attached by a removal step goes with its object, out of every frame list.
+TEST_F(FrameOrder, AComponentAttachedWhileItsObjectIsRemovedGoesWithIt) {
+    t.Load(R"({"objects": [{"name": "A", "components": [{"type": "LastWordAdder"}]},
+                           {"name": "B", "components": [{"type": "LifeProbe", "label": "b"}]}]})");
+    t.Step();
+    t.engine.Destroy(t.Find("A"));
+    t.Step();
+    Lines(t);
+    t.Step(2);
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b frame", "b frame"}));
+    EXPECT_EQ(t.engine.FindByName("A"), nullptr);
 }
 
 TEST_F(FrameOrder, RemovalTakesEffectAtEndOfFrameAndRefsReadEmpty) {
