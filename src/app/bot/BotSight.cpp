@@ -29,8 +29,9 @@ const Collider* FirstCollider(const SceneObject& object, std::vector<BotSight::K
     const ObjectId id = object.Id();
     if (id.index < known.size() && known[id.index].object == id) {
         const BotSight::KnownCollider& memory = known[id.index];
-        for (const auto& component : object.Components()) {
-            if (component.get() == memory.component && typeid(*component) == *memory.type) {
+        for (const auto& owned : object.Components()) {
+            const Component* component = owned.get();
+            if (component == memory.component && typeid(*component) == *memory.type) {
                 return memory.collider;
             }
         }
