@@ -118,6 +118,9 @@ struct ColliderSlot {
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
 };
 
+// When in a frame's physics step a collider's box is brought up to date.
+enum class ResyncTurn : std::uint8_t { None, BeforeSimulation, AfterSimulation };
+
 // Slots and the creation orders of the colliders in them when the event was found.
 struct TriggerEvent {
     std::uint32_t trigger;
@@ -141,6 +144,8 @@ struct PhysicsWorld::Impl {
     std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
     LayerMask layersInUse = 0;
     std::vector<ColliderSlot> colliders;
+    // Each slot's turn, apart from the slots: the step walks these, not the slots themselves.
+    std::vector<ResyncTurn> resyncTurns;
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::uint32_t> triggers;     // creation order
     ColliderTree triggerTree;                // the live triggers again, to be walked against changed layers
@@ -210,12 +215,20 @@ struct PhysicsWorld::Impl {
         return !slot.collider->IsTrigger() && !slot.followsBody;
     }
 
+    void NoteResyncTurn(std::uint32_t index) {
+        const ColliderSlot& slot = colliders[index];
+        resyncTurns[index] = !slot.live         ? ResyncTurn::None
+                             : slot.followsBody ? ResyncTurn::AfterSimulation
+                                                : ResyncTurn::BeforeSimulation;
+    }
+
     void SetLive(std::uint32_t index, bool live) {
         ColliderSlot& slot = colliders[index];
         if (slot.live == live) {
             return;
         }
         slot.live = live;
+        NoteResyncTurn(index);
         NoteChange(slot);
         if (live) {
             slot.pose = CurrentPose(slot);
@@ -592,9 +605,11 @@ void PhysicsWorld::Step(float deltaTime) {
     // Each collider's box is brought up to date once a frame: those riding on bodies after the
     // simulation has moved them, the others before it.
     const bool simulates = deltaTime > 0 && std::isfinite(deltaTime);
-    for (ColliderSlot& slot : impl.colliders) {
-        if (slot.live && !(simulates && slot.followsBody)) {
-            impl.Resync(slot);
+    const std::size_t slots = impl.colliders.size();
+    for (std::size_t i = 0; i < slots; ++i) {
+        const ResyncTurn turn = impl.resyncTurns[i];
+        if (turn == ResyncTurn::BeforeSimulation || (turn == ResyncTurn::AfterSimulation && !simulates)) {
+            impl.Resync(impl.colliders[i]);
         }
     }
     impl.bodies.PullPoses();
@@ -602,9 +617,9 @@ void PhysicsWorld::Step(float deltaTime) {
         impl.ShowMovingStaticsToBodies(deltaTime);
         impl.world.stepSimulation(deltaTime, StepsFor(deltaTime), kFixedStep);
         impl.bodies.PushPoses();
-        for (ColliderSlot& slot : impl.colliders) {
-            if (slot.live && slot.followsBody) {
-                impl.Resync(slot);
+        for (std::size_t i = 0; i < slots; ++i) {
+            if (impl.resyncTurns[i] == ResyncTurn::AfterSimulation) {
+                impl.Resync(impl.colliders[i]);
             }
         }
     }
@@ -675,6 +690,7 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(impl.colliders.size());
         impl.colliders.emplace_back();
+        impl.resyncTurns.push_back(ResyncTurn::None);
     }
     ColliderSlot& slot = impl.colliders[index];
     slot.collider = &collider;
@@ -703,6 +719,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase(impl.triggers, index);
     ColliderSlot& slot = impl.colliders[index];
     slot = ColliderSlot{};
+    impl.resyncTurns[index] = ResyncTurn::None;
     collider._proxy = 0;
     collider._owner = nullptr;
     impl.freeColliders.push_back(index);
@@ -728,6 +745,7 @@ void PhysicsWorld::Add(RigidBody& body) {
         }
         ColliderSlot& slot = impl.colliders[c->_proxy - 1];
         slot.followsBody = true;
+        impl.NoteResyncTurn(c->_proxy - 1);
         if (slot.staticObject) {
             impl.RemoveStatic(slot);
         }
