@@ -360,48 +360,39 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 }
 
 SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation) {
-    SceneObject* copy = CopyTemplate(source, nullptr);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, nullptr, copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
-    SceneObject* copy = CopyTemplate(source, &parent);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, &parent, copies);
     if (copy) {
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent, Vec3 position,
                                  Quat rotation) {
-    SceneObject* copy = CopyTemplate(source, &parent);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, &parent, copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
-SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent) {
+SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent,
+                                  std::vector<SceneObject*>& copies) {
     SceneObject* prototype = source.Prototype();
-    return prototype ? &CopyObjectTree(*this, *prototype, parent) : nullptr;
-}
-
-void Engine::BringToLifeTree(SceneObject& root) {
-    std::vector<SceneObject*> objects;
-    CollectTree(root, objects);
-    BringToLife(objects);
-}
-
-void Engine::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
-    out.push_back(&root);
-    for (th::Transform* child : root.Transform().Children()) {
-        CollectTree(child->Object(), out);
-    }
+    return prototype ? &_copier.Copy(*this, *prototype, parent, copies) : nullptr;
 }
 
 void Engine::Destroy(SceneObject& object) {

@@ -4,11 +4,19 @@
 
 namespace th {
 
+namespace {
+// A character's rig reads seven parameters: room for them at once, not in doublings.
+constexpr std::size_t kUsualParameterCount = 8;
+}  // namespace
+
 Animator::ParameterId Animator::Id(std::string_view name) {
     for (std::size_t i = 0; i < _parameters.size(); ++i) {
         if (_parameters[i].name == name) {
             return static_cast<ParameterId>(i);
         }
+    }
+    if (_parameters.empty()) {
+        _parameters.reserve(kUsualParameterCount);
     }
     _parameters.push_back(Parameter{std::string(name)});
     return static_cast<ParameterId>(_parameters.size() - 1);
