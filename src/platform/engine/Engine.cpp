@@ -97,6 +97,8 @@ bool Engine::Adopt(LoadedScene& scene) {
     _physics->Configure(scene.settings.physics);
     _navigation->Configure(scene.settings.navigation);
     BringToLife(scene.objects);
+    // Every character the crowd is sized for comes with its collider.
+    _physics->ReserveColliders(static_cast<std::size_t>(std::max(scene.settings.navigation.maxAgents, 0)));
     _navigation->Build();
     // Objects that removed themselves while being created (a second copy of a survivor) go
     // before the first frame.
@@ -287,7 +289,9 @@ void Engine::Adopt(Component& component) {
     if (component._hasFrameStep) {
         _frameSteppers.push_back(&component);
     }
-    _awaitingFirstFrame.push_back(&component);
+    if (component._hasFrameStep || component._hasFirstFrameStep) {
+        _awaitingFirstFrame.push_back(&component);
+    }
 }
 
 void Engine::ComponentAttached(SceneObject& object, Component& component) {

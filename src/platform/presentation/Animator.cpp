@@ -35,13 +35,9 @@ bool Animator::ConsumeTrigger(ParameterId id) {
     return wasSet;
 }
 
+// In the enum's order.
 void Animator::Describe(Fields& f) {
-    f.Choice("rig", _rigName, {"character", "none"});
-}
-
-// Once, so the renderer compares no names per frame.
-void Animator::OnCreate() {
-    _rig = _rigName == "none" ? AnimatorRig::None : AnimatorRig::Character;
+    f.Choice("rig", _rig, {"character", "none"});
 }
 
 }  // namespace th

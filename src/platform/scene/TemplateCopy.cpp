@@ -75,6 +75,7 @@ class TemplateCopier::Settings final : public Fields {
 public:
     void Clear() {
         values.clear();
+        choices.clear();
         refs.clear();
         refLists.clear();
         callTargets.clear();
@@ -82,6 +83,7 @@ public:
     }
 
     std::vector<const void*> values;
+    std::vector<int> choices;  // by value: an enum's choice is visited through a stand-in
     std::vector<RefPoint> refs;
     std::vector<std::vector<RefPoint>> refLists;
     // Per list of operation calls: where each call points, and the list itself for the names.
@@ -117,6 +119,10 @@ protected:
         }
         callTargets.push_back(std::move(points));
         callLists.push_back(&calls);
+    }
+    using Fields::VisitChoice;
+    void VisitChoice(std::string_view, int& index, std::initializer_list<std::string_view>) override {
+        choices.push_back(index);
     }
 };
 
@@ -161,6 +167,10 @@ protected:
             Rebind(slot, points[i], _map);
         }
     }
+    using Fields::VisitChoice;
+    void VisitChoice(std::string_view, int& index, std::initializer_list<std::string_view>) override {
+        index = _source.choices[_choice++];
+    }
 
 private:
     template <class T>
@@ -169,7 +179,7 @@ private:
     }
     const Collector& _source;
     const ObjectMap& _map;
-    std::size_t _value = 0, _ref = 0, _refList = 0, _callList = 0;
+    std::size_t _value = 0, _choice = 0, _ref = 0, _refList = 0, _callList = 0;
 };
 
 void CopyObjects(World& world, const SceneObject& source, Transform* parent,
