@@ -20,11 +20,11 @@ btTransform PoseOf(Vec3 position, float yawDegrees) {
 BarePhysics::BarePhysics() {
     _world.setGravity(btVector3(0, -9.81f, 0));
     _broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&_ghostPairs);
-    _shapes.push_back(std::make_unique<btBoxShape>(ToBt(Pickup::kWoodSize * 0.5f)));
+    _shapes.push_back(std::make_unique<btBoxShape>(ToBt(PlacedPickup::kWoodSize * 0.5f)));
     _woodShape = _shapes.back().get();
-    _shapes.push_back(std::make_unique<btSphereShape>(Pickup::kGoldRadius));
+    _shapes.push_back(std::make_unique<btSphereShape>(PlacedPickup::kGoldRadius));
     _goldShape = _shapes.back().get();
-    _shapes.push_back(std::make_unique<btSphereShape>(Pickup::kZoneRadius));
+    _shapes.push_back(std::make_unique<btSphereShape>(PlacedPickup::kZoneRadius));
     _zoneShape = _shapes.back().get();
 }
 
@@ -85,11 +85,11 @@ void BarePhysics::SetWalkerIn(std::size_t index, bool in) {
     }
 }
 
-std::size_t BarePhysics::AddPickup(const Pickup& p, bool withZone) {
+std::size_t BarePhysics::AddPickup(const PlacedPickup& p, bool withZone) {
     btCollisionShape& shape = p.wood ? *_woodShape : *_goldShape;
     btVector3 inertia;
-    shape.calculateLocalInertia(Pickup::kMass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(Pickup::kMass, nullptr, &shape, inertia);
+    shape.calculateLocalInertia(PlacedPickup::kMass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(PlacedPickup::kMass, nullptr, &shape, inertia);
     info.m_angularDamping = 0.05f;
     info.m_rollingFriction = 0.05f;
     info.m_spinningFriction = 0.05f;

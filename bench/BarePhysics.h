@@ -30,7 +30,7 @@ public:
     std::size_t AddWalker(float radius, float height, Vec3 feet);
     // Taken out of the world (a character that died) or put back; not part of the measured time.
     void SetWalkerIn(std::size_t walker, bool in);
-    std::size_t AddPickup(const Pickup& pickup, bool withZone);
+    std::size_t AddPickup(const PlacedPickup& pickup, bool withZone);
     void Throw(std::size_t pickup, Vec3 velocity);
 
     // The time to measure: every walker in the world moved to its place in `feet`, the world

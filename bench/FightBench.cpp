@@ -55,7 +55,7 @@ bool OnABuilding(Vec3 p) {
     });
 }
 
-std::vector<Pickup> FieldPickups() {
+std::vector<PlacedPickup> FieldPickups() {
     return PickupsLying(kPickups, 55, 23, OnABuilding);
 }
 
@@ -84,7 +84,7 @@ std::string FieldScene(int raiders) {
             R"(, "components": [{"type": "BoxCollider", "size": )" + Vec(kBuildingSize) +
             R"(, "center": [0, 2, 0], "navigation": "obstacle"}, {"type": "GateStandIn", "_maxHp": 5000}]})";
     }
-    for (const Pickup& pickup : FieldPickups()) {
+    for (const PlacedPickup& pickup : FieldPickups()) {
         json += ", " + PickupObject(pickup, true);
     }
     return json + "]}";
@@ -194,7 +194,7 @@ public:
         for (const Building& b : kBuildings) {
             _bare.AddBox(b.position + Vec3{0, 2, 0}, kBuildingSize * 0.5f);
         }
-        for (const Pickup& p : FieldPickups()) {
+        for (const PlacedPickup& p : FieldPickups()) {
             _bare.AddPickup(p, true);
         }
         for (const CapsuleCollider* body : fight.bodies) {

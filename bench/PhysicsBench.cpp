@@ -314,9 +314,9 @@ Vec3 ThrowOf(int pickup) {
     return {side(random), 5, side(random)};
 }
 
-std::string WalkersScene(const std::vector<Pickup>& pickups, const std::vector<Walk>& walks) {
+std::string WalkersScene(const std::vector<PlacedPickup>& pickups, const std::vector<Walk>& walks) {
     std::string json = R"({"objects": [)" + Floor(2 * kFieldHalf);
-    for (const Pickup& p : pickups) {
+    for (const PlacedPickup& p : pickups) {
         json += ", " + PickupObject(p, true);
     }
     for (const Walk& w : walks) {
@@ -329,7 +329,7 @@ std::string WalkersScene(const std::vector<Pickup>& pickups, const std::vector<W
 }
 
 void PhysicsStepWithAThousandCharactersWalkingAmongPickups(benchmark::State& state) {
-    const std::vector<Pickup> pickups = PickupsLying(kLyingPickups, kFieldHalf - 2, 29);
+    const std::vector<PlacedPickup> pickups = PickupsLying(kLyingPickups, kFieldHalf - 2, 29);
     const std::vector<Walk> walks = Walks();
     for (auto _ : state) {
         TestEngine t;
@@ -345,7 +345,7 @@ void PhysicsStepWithAThousandCharactersWalkingAmongPickups(benchmark::State& sta
         }
         BarePhysics bare;
         bare.AddBox({0, -0.5f, 0}, {kFieldHalf, 0.5f, kFieldHalf});
-        for (const Pickup& p : pickups) {
+        for (const PlacedPickup& p : pickups) {
             bare.AddPickup(p, true);
         }
         for (const Walk& w : walks) {

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,8 +20,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/device/FilePreferencesStore.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace th {
 namespace {
@@ -58,34 +57,22 @@ protected:
         std::vector<std::string> all = {TH_BINARY, "--headless", "--scene",
                                         (_folder / "scene.json").string()};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         const std::string err = (_folder / ("err-" + std::to_string(_runs++) + ".txt")).string();
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, TH_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
-            pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return SpawnChild(all, {.err = err});
     }
 
-    // Runs the game for three frames and waits for it.
+    // Runs the game for three frames and waits for it, killed if it takes longer than a run ever
+    // should.
     Outcome RunToEnd(std::vector<std::string> args) {
         args.insert(args.end(), {"--frames", "3"});
         const int run = _runs;
         const pid_t pid = Start(args);
-        int status = 0;
-        if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        const std::optional<int> status =
+            pid < 0 ? std::nullopt : WaitForChild(pid, std::chrono::seconds(30));
+        if (!status) {
             return {};
         }
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+        return {WIFEXITED(*status) ? WEXITSTATUS(*status) : -1,
                 ReadAll(_folder / ("err-" + std::to_string(run) + ".txt"))};
     }
 

@@ -3,28 +3,24 @@
 // or plays on without it where that is the rule; it never hangs, never aborts, and the player's
 // progress is still there afterwards.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/DebugLog.h"
 #include "platform/device/FilePreferencesStore.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace th {
 namespace {
@@ -207,51 +203,29 @@ protected:
 
     // Runs the game for a few frames, killed if it takes longer than a run ever should.
     Outcome Play() {
-        std::vector<std::string> args = {Binary().string(),
-                                         "--headless",
-                                         "--frames",
-                                         "5",
-                                         "--dump-state",
-                                         "--dump-interval",
-                                         "0.01",
-                                         "--scene",
-                                         (_root / "game" / "scene.json").string(),
-                                         "--script",
-                                         (_root / "game" / "script.json").string(),
-                                         "--data-dir",
-                                         (_root / "data").string()};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (_root / "out.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (_root / "err.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const std::vector<std::string> args = {Binary().string(),
+                                               "--headless",
+                                               "--frames",
+                                               "5",
+                                               "--dump-state",
+                                               "--dump-interval",
+                                               "0.01",
+                                               "--scene",
+                                               (_root / "game" / "scene.json").string(),
+                                               "--script",
+                                               (_root / "game" / "script.json").string(),
+                                               "--data-dir",
+                                               (_root / "data").string()};
         Outcome run;
-        if (spawned != 0) {
+        const pid_t pid =
+            SpawnChild(args, {.out = (_root / "out.txt").string(), .err = (_root / "err.txt").string()});
+        const std::optional<int> status = pid < 0 ? std::nullopt : WaitForChild(pid, kLongestRun);
+        if (!status) {
             return run;
         }
-        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         run.finished = true;
-        run.signalled = WIFSIGNALED(status);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.signalled = WIFSIGNALED(*status);
+        run.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
         run.out = ReadText(_root / "out.txt");
         run.err = ReadText(_root / "err.txt");
         return run;
