@@ -34,9 +34,9 @@ ColliderTree::Leaf ColliderTree::Insert(const Aabb& bounds, std::uint32_t slot) 
     return _tree->insert(VolumeOf(bounds), reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
 }
 
-void ColliderTree::Move(Leaf leaf, const Aabb& bounds) {
+bool ColliderTree::Move(Leaf leaf, const Aabb& bounds) {
     btDbvtVolume volume = VolumeOf(bounds);
-    _tree->update(leaf, volume, kMargin);
+    return _tree->update(leaf, volume, kMargin);
 }
 
 void ColliderTree::Remove(Leaf leaf) {
@@ -45,6 +45,33 @@ void ColliderTree::Remove(Leaf leaf) {
 
 void ColliderTree::Tidy() {
     _tree->optimizeIncremental(1);
+}
+
+bool ColliderTree::TouchesAny(const Aabb& box) const {
+    if (!_tree->m_root) {
+        return false;
+    }
+    _stack.clear();
+    _stack.push_back(_tree->m_root);
+    while (!_stack.empty()) {
+        const btDbvtNode* node = _stack.back();
+        _stack.pop_back();
+        if (!Touches(node->volume, box)) {
+            continue;
+        }
+        if (node->isleaf()) {
+            return true;
+        }
+        _stack.push_back(node->childs[1]);
+        _stack.push_back(node->childs[0]);
+    }
+    return false;
+}
+
+Aabb ColliderTree::FiledBox(Leaf leaf) {
+    const btVector3& lo = leaf->volume.Mins();
+    const btVector3& hi = leaf->volume.Maxs();
+    return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
 }
 
 void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) const {

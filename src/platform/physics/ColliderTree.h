@@ -24,14 +24,18 @@ public:
 
     Leaf Insert(const Aabb& bounds, std::uint32_t slot);
     // A leaf is refiled only once the box leaves it, and then with some room to spare, so a
-    // walking character does not rebuild its branch every frame.
-    void Move(Leaf leaf, const Aabb& bounds);
+    // walking character does not rebuild its branch every frame. True when it was refiled.
+    bool Move(Leaf leaf, const Aabb& bounds);
     void Remove(Leaf leaf);
     // A little rebalancing, once a frame.
     void Tidy();
 
     // Adds to `slots` the slots whose leaves touch `box`, in no particular order.
     void Query(const Aabb& box, std::vector<std::uint32_t>& slots) const;
+    // Whether any leaf touches `box`.
+    bool TouchesAny(const Aabb& box) const;
+    // The box a leaf is filed under: its collider's box with the room it was given.
+    static Aabb FiledBox(Leaf leaf);
 
 private:
     std::unique_ptr<btDbvt> _tree;

@@ -56,6 +56,27 @@ btTransform PoseOf(const WorldShape& shape) {
     return btTransform(ToBullet(shape.rotation), ToBullet(shape.center));
 }
 
+// Bullet damps and predicts every simulated body each step, asleep or not. A sleeping body has no
+// velocity (the world zeroes it every step it sleeps), so both leave it as it is, but the pickups
+// lying about are most of the bodies and nearly all asleep: they are skipped. The prediction goes
+// to the body's interpolation pose alone, which nothing reads for a body without a motion state
+// that the step does not move.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) {
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    }
+};
+
 }  // namespace
 
 // An object's world pose as a collider last saw it.
@@ -80,14 +101,25 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> staticObject;
     bool inBullet = false;          // the static object is in Bullet's world
     bool moves = false;             // the static collider has moved since it was made
+    bool bulletPoseStale = false;   // moved since the static object was last placed
     bool bulletBoxStale = false;    // moved since Bullet's broadphase last saw its box
     std::uint64_t lastReached = 0;  // the last step in which a body could reach it
     bool movedSinceTriggerPass = true;
     std::uint64_t changedForPass = 0;  // the trigger pass after its last move, coming or going
+    // No trigger's leaf touches the box this collider's leaf is filed under.
+    bool clearOfTriggers = false;
+    // Triggers only: where the changed colliders that touch it stand among those the trigger
+    // pass of that number found.
+    std::uint64_t reachedInPass = 0;
+    std::uint32_t reachedFirst = 0;
+    std::uint32_t reachedEnd = 0;
     bool live = false;
     bool followsBody = false;             // on a body's object or below it: moved by the simulation
     std::vector<std::uint32_t> overlaps;  // triggers only: slots, in creation order
 };
+
+// When in a frame's physics step a collider's box is brought up to date.
+enum class ResyncTurn : std::uint8_t { None, BeforeSimulation, AfterSimulation };
 
 // Slots and the creation orders of the colliders in them when the event was found.
 struct TriggerEvent {
@@ -104,7 +136,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &configuration};
     SimulatedBodies bodies{world};
 
     // Every live collider, for queries and triggers: one tree per layer in use, so that a query
@@ -112,9 +144,12 @@ struct PhysicsWorld::Impl {
     std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
     LayerMask layersInUse = 0;
     std::vector<ColliderSlot> colliders;
+    // Each slot's turn, apart from the slots: the step walks these, not the slots themselves.
+    std::vector<ResyncTurn> resyncTurns;
     std::vector<std::uint32_t> freeColliders;
-    std::vector<std::uint32_t> triggers;  // creation order
-    ColliderTree triggerTree;             // the live triggers again, to be walked against changed layers
+    std::vector<std::uint32_t> triggers;     // creation order
+    ColliderTree triggerTree;                // the live triggers again, to be walked against changed layers
+    std::vector<std::uint32_t> nearTrigger;  // colliders whose leaves touch a trigger's new leaf
     std::uint64_t triggerPasses = 0;
     std::vector<std::uint32_t> changedSincePass;  // slots, each once (a reused slot maybe twice)
     std::vector<std::uint32_t> reached;
@@ -180,19 +215,29 @@ struct PhysicsWorld::Impl {
         return !slot.collider->IsTrigger() && !slot.followsBody;
     }
 
+    void NoteResyncTurn(std::uint32_t index) {
+        const ColliderSlot& slot = colliders[index];
+        resyncTurns[index] = !slot.live         ? ResyncTurn::None
+                             : slot.followsBody ? ResyncTurn::AfterSimulation
+                                                : ResyncTurn::BeforeSimulation;
+    }
+
     void SetLive(std::uint32_t index, bool live) {
         ColliderSlot& slot = colliders[index];
         if (slot.live == live) {
             return;
         }
         slot.live = live;
+        NoteResyncTurn(index);
         NoteChange(slot);
         if (live) {
             slot.pose = CurrentPose(slot);
             slot.shape = Placed(slot);
             slot.leaf = TreeOf(slot.layer).Insert(slot.shape.Bounds(), index);
+            slot.clearOfTriggers = false;
             if (slot.collider->IsTrigger()) {
                 slot.triggerLeaf = triggerTree.Insert(slot.shape.Bounds(), index);
+                TriggerFiled(slot);
             }
             if (WantsStatic(slot)) {
                 AddStatic(slot);
@@ -232,6 +277,7 @@ struct PhysicsWorld::Impl {
         slot.staticObject = std::make_unique<btCollisionObject>();
         slot.staticObject->setCollisionShape(slot.staticShape.get());
         slot.staticObject->setWorldTransform(PoseOf(slot.shape));
+        slot.bulletPoseStale = false;
         slot.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // Bullet bounces by the product of both sides' restitution: at 1 the static world passes
         // each body's own bounciness through.
@@ -245,6 +291,10 @@ struct PhysicsWorld::Impl {
     }
 
     void JoinBullet(ColliderSlot& slot) {
+        if (slot.bulletPoseStale) {
+            slot.staticObject->setWorldTransform(PoseOf(slot.shape));
+            slot.bulletPoseStale = false;
+        }
         world.addCollisionObject(slot.staticObject.get(), kStaticGroup, kBodyGroup);
         slot.inBullet = true;
         slot.bulletBoxStale = false;
@@ -268,9 +318,11 @@ struct PhysicsWorld::Impl {
         bool resized = shape.halfExtents != slot.shape.halfExtents || shape.radius != slot.shape.radius ||
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
-        trees[slot.layer]->Move(slot.leaf, shape.Bounds());
-        if (slot.triggerLeaf) {
-            triggerTree.Move(slot.triggerLeaf, shape.Bounds());
+        if (trees[slot.layer]->Move(slot.leaf, shape.Bounds())) {
+            slot.clearOfTriggers = false;
+        }
+        if (slot.triggerLeaf && triggerTree.Move(slot.triggerLeaf, shape.Bounds())) {
+            TriggerFiled(slot);
         }
         if (slot.staticObject) {
             if (!slot.moves) {
@@ -280,9 +332,11 @@ struct PhysicsWorld::Impl {
             if (resized) {
                 RemoveStatic(slot);
                 AddStatic(slot);
-            } else {
+            } else if (slot.inBullet) {
                 slot.staticObject->setWorldTransform(PoseOf(shape));
                 slot.bulletBoxStale = true;
+            } else {
+                slot.bulletPoseStale = true;  // placed when a body comes near
             }
         }
     }
@@ -341,19 +395,32 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A trigger's leaf was filed anew: the colliders whose leaves touch it may reach it now.
+    void TriggerFiled(const ColliderSlot& trigger) {
+        Query(ColliderTree::FiledBox(trigger.triggerLeaf), kEveryLayer, nearTrigger);
+        for (std::uint32_t index : nearTrigger) {
+            colliders[index].clearOfTriggers = false;
+        }
+    }
+
     // Pairs the triggers with the changed colliders whose boxes touch theirs: a search of the
     // triggers' tree for each collider that moved or came, rather than a search of the changed
-    // layers for every trigger.
+    // layers for every trigger. A collider whose leaf, room included, touched no trigger's leaf
+    // is not searched again until one of the two leaves is filed anew: most walking characters
+    // are nowhere near a pickup.
     void FindTriggersReached() {
         ++triggerPasses;
         reachedBy.clear();
         for (std::uint32_t index : changedSincePass) {
-            const ColliderSlot& slot = colliders[index];
-            if (!slot.live) {
-                continue;  // what it left is among the overlaps of the triggers it was in
+            ColliderSlot& slot = colliders[index];
+            if (!slot.live || slot.clearOfTriggers) {
+                continue;  // what a gone one left is among the overlaps of the triggers it was in
             }
             reached.clear();
             triggerTree.Query(slot.shape.Bounds(), reached);
+            if (reached.empty() && !triggerTree.TouchesAny(ColliderTree::FiledBox(slot.leaf))) {
+                slot.clearOfTriggers = true;
+            }
             for (std::uint32_t trigger : reached) {
                 if (trigger != index) {
                     reachedBy.emplace_back(trigger, index);
@@ -363,6 +430,15 @@ struct PhysicsWorld::Impl {
         changedSincePass.clear();
         std::sort(reachedBy.begin(), reachedBy.end());
         reachedBy.erase(std::unique(reachedBy.begin(), reachedBy.end()), reachedBy.end());
+        for (std::size_t i = 0; i < reachedBy.size();) {
+            ColliderSlot& trigger = colliders[reachedBy[i].first];
+            trigger.reachedInPass = triggerPasses;
+            trigger.reachedFirst = static_cast<std::uint32_t>(i);
+            while (i < reachedBy.size() && &colliders[reachedBy[i].first] == &trigger) {
+                ++i;
+            }
+            trigger.reachedEnd = static_cast<std::uint32_t>(i);
+        }
     }
 
     // A trigger that moved is searched again on every layer. One that stood still keeps the
@@ -382,9 +458,12 @@ struct PhysicsWorld::Impl {
             const auto changed = [&](std::uint32_t other) {
                 return colliders[other].changedForPass == triggerPasses;
             };
-            const auto [first, last] =
-                std::equal_range(reachedBy.begin(), reachedBy.end(), std::pair{index, 0u},
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto first = reachedBy.begin();
+            auto last = reachedBy.begin();
+            if (trigger.reachedInPass == triggerPasses) {
+                first += trigger.reachedFirst;
+                last += trigger.reachedEnd;
+            }
             if (first == last && std::none_of(trigger.overlaps.begin(), trigger.overlaps.end(), changed)) {
                 return false;
             }
@@ -530,9 +609,11 @@ void PhysicsWorld::Step(float deltaTime) {
     // Each collider's box is brought up to date once a frame: those riding on bodies after the
     // simulation has moved them, the others before it.
     const bool simulates = deltaTime > 0 && std::isfinite(deltaTime);
-    for (ColliderSlot& slot : impl.colliders) {
-        if (slot.live && !(simulates && slot.followsBody)) {
-            impl.Resync(slot);
+    const std::size_t slots = impl.colliders.size();
+    for (std::size_t i = 0; i < slots; ++i) {
+        const ResyncTurn turn = impl.resyncTurns[i];
+        if (turn == ResyncTurn::BeforeSimulation || (turn == ResyncTurn::AfterSimulation && !simulates)) {
+            impl.Resync(impl.colliders[i]);
         }
     }
     impl.bodies.PullPoses();
@@ -540,9 +621,9 @@ void PhysicsWorld::Step(float deltaTime) {
         impl.ShowMovingStaticsToBodies(deltaTime);
         impl.world.stepSimulation(deltaTime, StepsFor(deltaTime), kFixedStep);
         impl.bodies.PushPoses();
-        for (ColliderSlot& slot : impl.colliders) {
-            if (slot.live && slot.followsBody) {
-                impl.Resync(slot);
+        for (std::size_t i = 0; i < slots; ++i) {
+            if (impl.resyncTurns[i] == ResyncTurn::AfterSimulation) {
+                impl.Resync(impl.colliders[i]);
             }
         }
     }
@@ -613,6 +694,7 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(impl.colliders.size());
         impl.colliders.emplace_back();
+        impl.resyncTurns.push_back(ResyncTurn::None);
     }
     ColliderSlot& slot = impl.colliders[index];
     slot.collider = &collider;
@@ -641,6 +723,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase(impl.triggers, index);
     ColliderSlot& slot = impl.colliders[index];
     slot = ColliderSlot{};
+    impl.resyncTurns[index] = ResyncTurn::None;
     collider._proxy = 0;
     collider._owner = nullptr;
     impl.freeColliders.push_back(index);
@@ -666,6 +749,7 @@ void PhysicsWorld::Add(RigidBody& body) {
         }
         ColliderSlot& slot = impl.colliders[c->_proxy - 1];
         slot.followsBody = true;
+        impl.NoteResyncTurn(c->_proxy - 1);
         if (slot.staticObject) {
             impl.RemoveStatic(slot);
         }

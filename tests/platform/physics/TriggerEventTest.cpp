@@ -112,6 +112,30 @@ TEST(TriggerEvents, AStillTriggerKeepsWhatStaysAndSeesWhatMovesOnAnyLayer) {
     }
 }
 
+// A walker far from every zone is not looked at by the zones again while it stays within the
+// room its box is filed with; a zone that comes up beside it must undo that, or the walker's
+// next small step into the zone goes unseen.
+TEST(TriggerEvents, AZoneThatComesBesideAWalkerSeesItsNextSmallStepIn) {
+    ZoneWorld w(5);
+    struct Frame {
+        float zoneX;
+        float walkerX;
+        Lines events;
+    };
+    const Frame frames[] = {
+        {0, 5, {}},
+        {0, 5.1f, {}},     // filed afresh, with room, and nowhere near a zone
+        {3.3f, 5.1f, {}},  // the zone reaches into that room, not to the walker
+        {3.3f, 4.75f, {"Zone enter Walker"}},
+    };
+    for (const Frame& frame : frames) {
+        w.t.Find("Zone").Transform().SetPosition({frame.zoneX, 0, 0});
+        w.t.Find("Walker").Transform().SetPosition({frame.walkerX, 0, 0});
+        EXPECT_EQ(w.StepAndTake(), frame.events)
+            << "zone at x = " << frame.zoneX << ", walker at x = " << frame.walkerX;
+    }
+}
+
 TEST(TriggerEvents, ExitsComeBeforeEntersThenCreationOrder) {
     ZoneWorld w(5);
     SceneObject& second = w.t.engine.CreateObject("Second");
