@@ -193,14 +193,19 @@ void Engine::EndFrameSound() {
 // Inactive components wait on; so do those created after the first `count` of the list.
 void Engine::RunFirstFrames(std::size_t count) {
     count = std::min(count, _awaitingFirstFrame.size());
+    bool anyRan = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _awaitingFirstFrame[i];
         if (component->Object().IsActiveInHierarchy()) {
             component->_hadFirstFrame = true;
             component->OnFirstFrame();
+            anyRan = true;
         }
     }
-    std::erase_if(_awaitingFirstFrame, [](Component* c) { return c->_hadFirstFrame; });
+    // Most frames of a fight start no component at all while the inactive ones wait on.
+    if (anyRan) {
+        std::erase_if(_awaitingFirstFrame, [](Component* c) { return c->_hadFirstFrame; });
+    }
 }
 
 void Engine::RunFrameSteps() {

@@ -318,10 +318,11 @@ struct PhysicsWorld::Impl {
         bool resized = shape.halfExtents != slot.shape.halfExtents || shape.radius != slot.shape.radius ||
                        shape.halfSegment != slot.shape.halfSegment;
         slot.shape = shape;
-        if (trees[slot.layer]->Move(slot.leaf, shape.Bounds())) {
+        const Aabb bounds = shape.Bounds();
+        if (trees[slot.layer]->Move(slot.leaf, bounds)) {
             slot.clearOfTriggers = false;
         }
-        if (slot.triggerLeaf && triggerTree.Move(slot.triggerLeaf, shape.Bounds())) {
+        if (slot.triggerLeaf && triggerTree.Move(slot.triggerLeaf, bounds)) {
             TriggerFiled(slot);
         }
         if (slot.staticObject) {
