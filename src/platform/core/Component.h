@@ -99,21 +99,26 @@ private:
     // OnFrame only on those whose type overrides it. Unknown (true) for one made without
     // KnowFrameStep: it is then called every frame for nothing, which is slower but still right.
     bool _hasFrameStep = true;
+    // The same for OnFirstFrame: only components with either step wait for their first frame.
+    bool _hasFirstFrameStep = true;
     // Its object goes at the end of this removal pass; read where the engine sweeps its long
     // lists, so the sweep need not visit every object.
     bool _doomed = false;
 };
 
-// Whether components of type T have per-frame work: T, or a class between it and Component,
-// overrides OnFrame.
+// Whether components of type T have per-frame work (first-frame work): T, or a class between
+// it and Component, overrides OnFrame (OnFirstFrame).
 template <class T>
 constexpr bool kHasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+template <class T>
+constexpr bool kHasFirstFrameStep = !std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>;
 
-// Tells a newly made component of type T whether it has per-frame work; every maker of
+// Tells a newly made component of type T whether it has per-frame and first-frame work; every maker of
 // components (AddComponent, the component registry) passes them through it.
 template <class T>
 std::unique_ptr<T> KnowFrameStep(std::unique_ptr<T> component) {
     component->_hasFrameStep = kHasFrameStep<T>;
+    component->_hasFirstFrameStep = kHasFirstFrameStep<T>;
     return component;
 }
 

@@ -41,6 +41,18 @@ private:
 
 }  // namespace
 
+void Fields::VisitChoice(std::string_view name, int& index, std::initializer_list<std::string_view> options) {
+    const std::string_view* option = options.begin() + index;
+    std::string text(*option);
+    VisitChoice(name, text, options);
+    for (option = options.begin(); option != options.end(); ++option) {
+        if (*option == text) {
+            index = static_cast<int>(option - options.begin());
+            return;
+        }
+    }
+}
+
 std::function<void()> FindOperation(Component& component, std::string_view name) {
     OperationFinder finder(name);
     component.Describe(finder);

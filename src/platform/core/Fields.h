@@ -71,6 +71,18 @@ public:
     void Choice(std::string_view name, std::string& value, std::initializer_list<std::string_view> options) {
         VisitChoice(name, value, options);
     }
+    // The same kept as the option's position in `options`, for an enum listed in their order;
+    // the scene files still name the option.
+    void Choice(std::string_view name, int& index, std::initializer_list<std::string_view> options) {
+        VisitChoice(name, index, options);
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Choice(std::string_view name, E& value, std::initializer_list<std::string_view> options) {
+        int index = static_cast<int>(value);
+        VisitChoice(name, index, options);
+        value = static_cast<E>(index);
+    }
     void Call(std::string_view name, std::function<void()> operation) { VisitCall(name, operation); }
 
 protected:
@@ -95,6 +107,9 @@ protected:
         (void)options;
         Visit(name, value, FieldFlag::Optional);
     }
+    // As the option's text, by default.
+    virtual void VisitChoice(std::string_view name, int& index,
+                             std::initializer_list<std::string_view> options);
     // Settings visitors have no use for the operations.
     virtual void VisitCall(std::string_view name, std::function<void()>& operation) {
         (void)name;

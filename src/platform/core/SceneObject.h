@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ std::unique_ptr<T> KnowFrameStep(std::unique_ptr<T> component);  // Component.h
 // Where an object is in its life. Prototypes are the stored templates: never updated, only
 // copied. Objects being built by the scene loader or a template copy get their creation steps
 // together when the build is complete.
-enum class ObjectStage { Prototype, Building, Live };
+enum class ObjectStage : std::uint8_t { Prototype, Building, Live };
 
 class SceneObject {
 public:
@@ -91,8 +92,8 @@ private:
     bool _activeInHierarchy = true;
     bool _removalPending = false;
     bool _survivesReload = false;
-    std::size_t _storageIndex = 0;  // position in the engine's object store
     bool _doomed = false;           // in the removal batch being carried out
+    std::size_t _storageIndex = 0;  // position in the engine's object store
 };
 
 }  // namespace th

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ class Template;
 class Transform;
 struct SceneEnvironment;
 struct ScreenInfo;
-enum class ObjectStage;
+enum class ObjectStage : std::uint8_t;
 
 // The world a scene object lives in, as objects, components and the parts of the engine below
 // the assembly see it. The engine implements it; nothing in the engine's lower folders knows

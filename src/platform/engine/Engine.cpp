@@ -97,6 +97,8 @@ bool Engine::Adopt(LoadedScene& scene) {
     _physics->Configure(scene.settings.physics);
     _navigation->Configure(scene.settings.navigation);
     BringToLife(scene.objects);
+    // Every character the crowd is sized for comes with its collider.
+    _physics->ReserveColliders(static_cast<std::size_t>(std::max(scene.settings.navigation.maxAgents, 0)));
     _navigation->Build();
     // Objects that removed themselves while being created (a second copy of a survivor) go
     // before the first frame.
@@ -306,7 +308,9 @@ void Engine::Adopt(Component& component) {
     if (component._hasFrameStep) {
         _frameSteppers.push_back(&component);
     }
-    _awaitingFirstFrame.push_back(&component);
+    if (component._hasFrameStep || component._hasFirstFrameStep) {
+        _awaitingFirstFrame.push_back(&component);
+    }
 }
 
 // One attached to an object being removed (by a removal step of its own) goes with it.
@@ -382,48 +386,39 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 }
 
 SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation) {
-    SceneObject* copy = CopyTemplate(source, nullptr);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, nullptr, copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
-    SceneObject* copy = CopyTemplate(source, &parent);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, &parent, copies);
     if (copy) {
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent, Vec3 position,
                                  Quat rotation) {
-    SceneObject* copy = CopyTemplate(source, &parent);
+    std::vector<SceneObject*> copies;
+    SceneObject* copy = CopyTemplate(source, &parent, copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLifeTree(*copy);
+        BringToLife(copies);
     }
     return copy;
 }
 
-SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent) {
+SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent,
+                                  std::vector<SceneObject*>& copies) {
     SceneObject* prototype = source.Prototype();
-    return prototype ? &CopyObjectTree(*this, *prototype, parent) : nullptr;
-}
-
-void Engine::BringToLifeTree(SceneObject& root) {
-    std::vector<SceneObject*> objects;
-    CollectTree(root, objects);
-    BringToLife(objects);
-}
-
-void Engine::CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
-    out.push_back(&root);
-    for (th::Transform* child : root.Transform().Children()) {
-        CollectTree(child->Object(), out);
-    }
+    return prototype ? &_copier.Copy(*this, *prototype, parent, copies) : nullptr;
 }
 
 // An object waiting for removal wakes without a word (it has no more enable steps), so the

@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/device/HapticsSwitch.h"
 #include "platform/input/InputState.h"
+#include "platform/scene/TemplateCopy.h"
 
 namespace th {
 
@@ -144,14 +145,14 @@ private:
     void EndFrame();
     void RemovePending();
     void MarkDoomed(SceneObject& object, std::vector<SceneObject*>& doomed);
-    void BringToLifeTree(SceneObject& root);
-    static void CollectTree(SceneObject& root, std::vector<SceneObject*>& out);
     void ReloadIfRequested();
     bool RefuseLoadDuringFrame(std::string& error) const;
     bool Adopt(struct LoadedScene& scene);
     // A component of an object coming to life joins the engine's lists.
     void Adopt(Component& component);
-    SceneObject* CopyTemplate(const Template& source, th::Transform* parent);
+    // The copy's root, or null for an empty template; `copies` gets the new objects in tree order.
+    SceneObject* CopyTemplate(const Template& source, th::Transform* parent,
+                              std::vector<SceneObject*>& copies);
 
     DeviceServices _services;
     HapticsSwitch _haptics;
@@ -171,6 +172,7 @@ private:
     std::function<void(PlayReport&)> _playReporter;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<NavigationWorld> _navigation;
+    TemplateCopier _copier;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
     std::vector<SceneObject*> _roots;                    // live and building roots, in order

@@ -17,13 +17,7 @@ void Collider::SetEnabled(bool enabled) {
 }
 
 NavigationRole Collider::NavRole() const {
-    if (_navigation == "walkable") {
-        return NavigationRole::Walkable;
-    }
-    if (_navigation == "obstacle") {
-        return NavigationRole::Obstacle;
-    }
-    return NavigationRole::None;
+    return _navigation;
 }
 
 bool Collider::IsLive() const {
@@ -34,7 +28,7 @@ void Collider::Describe(Fields& f) {
     f("center", _center);
     f("isTrigger", _isTrigger);
     f("enabled", _enabled);
-    f.Choice("navigation", _navigation, {"none", "walkable", "obstacle"});
+    f.Choice("navigation", _navigation, {"none", "walkable", "obstacle"});  // in the enum's order
 }
 
 void Collider::OnCreate() {

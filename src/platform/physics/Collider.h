@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/physics/ColliderOwner.h"
@@ -36,8 +35,8 @@ private:
     Vec3 _center;
     bool _isTrigger = false;
     bool _enabled = true;
-    std::string _navigation = "none";  // "none", "walkable" or "obstacle"
-    std::uint32_t _proxy = 0;          // the physics world's handle; 0 while unregistered
+    NavigationRole _navigation = NavigationRole::None;
+    std::uint32_t _proxy = 0;  // the physics world's handle; 0 while unregistered
     ColliderOwner* _owner = nullptr;
     int _layer = 0;
 };

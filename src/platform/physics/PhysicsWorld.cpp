@@ -577,6 +577,10 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
     return _impl->settings;
 }
 
+void PhysicsWorld::ReserveColliders(std::size_t count) {
+    _impl->colliders.reserve(_impl->colliders.size() + count);
+}
+
 void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
                                  LayerMask layers) const {
     results.clear();

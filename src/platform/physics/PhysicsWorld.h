@@ -29,6 +29,8 @@ public:
 
     void Configure(const PhysicsSettings& settings);
     const PhysicsSettings& Settings() const;
+    // Room for `count` colliders beyond those it has, for a scene that knows how many will come.
+    void ReserveColliders(std::size_t count);
 
     // Every live collider of `layers` touching the sphere, each once, in the order the colliders
     // were created; trigger volumes only when the scene's setting says so. `results` is cleared

@@ -4,11 +4,19 @@
 
 namespace th {
 
+namespace {
+// A character's rig reads seven parameters: room for them at once, not in doublings.
+constexpr std::size_t kUsualParameterCount = 8;
+}  // namespace
+
 Animator::ParameterId Animator::Id(std::string_view name) {
     for (std::size_t i = 0; i < _parameters.size(); ++i) {
         if (_parameters[i].name == name) {
             return static_cast<ParameterId>(i);
         }
+    }
+    if (_parameters.empty()) {
+        _parameters.reserve(kUsualParameterCount);
     }
     _parameters.push_back(Parameter{std::string(name)});
     return static_cast<ParameterId>(_parameters.size() - 1);
@@ -27,13 +35,9 @@ bool Animator::ConsumeTrigger(ParameterId id) {
     return wasSet;
 }
 
+// In the enum's order.
 void Animator::Describe(Fields& f) {
-    f.Choice("rig", _rigName, {"character", "none"});
-}
-
-// Once, so the renderer compares no names per frame.
-void Animator::OnCreate() {
-    _rig = _rigName == "none" ? AnimatorRig::None : AnimatorRig::Character;
+    f.Choice("rig", _rig, {"character", "none"});
 }
 
 }  // namespace th

@@ -47,7 +47,6 @@ public:
     // Set in the scene as "character" (legs, arms, head; the default) or "none".
     AnimatorRig Rig() const { return _rig; }
     void Describe(Fields& f) override;
-    void OnCreate() override;
 
 private:
     struct Parameter {
@@ -58,7 +57,6 @@ private:
         int triggerCount = 0;
     };
     std::vector<Parameter> _parameters;
-    std::string _rigName = "character";
     AnimatorRig _rig = AnimatorRig::Character;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/core/Component.h"
 
@@ -26,15 +25,12 @@ public:
     bool CastsBlobShadow() const { return _blobShadow; }
 
     void Describe(Fields& f) override;
-    void OnCreate() override;
 
 private:
-    std::string _shapeName = "box";
     MeshShape _shape = MeshShape::Box;
     Color _color{0.8f, 0.8f, 0.8f, 1};
     Vec3 _size{1, 1, 1};
     Vec3 _center;
-    std::string _partName;
     BodyPart _part = BodyPart::None;
     bool _blobShadow = false;
 };

@@ -12,6 +12,7 @@
 //   SceneBuilder.cpp    objects, components and parents, then the objects themselves
 //   SceneLoader.cpp     the public entry points, which throw nothing and leave nothing behind
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ class ComponentRegistry;
 class SceneObject;
 class Transform;
 class World;
-enum class ObjectStage;
+enum class ObjectStage : std::uint8_t;
 
 namespace scenefile {
 
@@ -236,6 +237,7 @@ protected:
     void Visit(std::string_view name, RefSlot& slot, FieldFlag flag) override;
     void Visit(std::string_view name, RefListSlot& list, FieldFlag flag) override;
     void Visit(std::string_view name, std::vector<OperationCall>& calls, FieldFlag flag) override;
+    using Fields::VisitChoice;
     void VisitChoice(std::string_view name, std::string& value,
                      std::initializer_list<std::string_view> options) override;
 

@@ -1,6 +1,5 @@
 #include "platform/scene/TemplateCopy.h"
 
-#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,17 +11,29 @@ namespace th {
 
 namespace {
 
-// Each source object and its copy, in the order they were copied. A template is a handful of
-// objects, so a search along the list beats a hash map's allocation per object.
-using ObjectMap = std::vector<std::pair<const SceneObject*, SceneObject*>>;
+// Each source object and its copy, at the same place in two lists, in the order they were
+// copied. A template is a handful of objects, so a search along the list beats a hash map's
+// allocation per object.
+struct ObjectMap {
+    const std::vector<const SceneObject*>& sources;
+    const std::vector<SceneObject*>& copies;
+};
 
 SceneObject* CopyOf(const ObjectMap& map, const SceneObject* source) {
-    for (const auto& [from, to] : map) {
-        if (from == source) {
-            return to;
+    for (std::size_t i = 0; i < map.sources.size(); ++i) {
+        if (map.sources[i] == source) {
+            return map.copies[i];
         }
     }
     return nullptr;
+}
+
+std::size_t TreeSize(const SceneObject& root) {
+    std::size_t size = 1;
+    for (const Transform* child : root.Transform().Children()) {
+        size += TreeSize(child->Object());
+    }
+    return size;
 }
 
 // Where a reference of the source points: an object and, for component references, the
@@ -56,12 +67,15 @@ void Rebind(RefSlot& slot, const RefPoint& point, const ObjectMap& map) {
     slot.Bind(*object, component);
 }
 
+}  // namespace
+
 // Records where every setting of a source component lives, in Describe order. One collector
-// serves every component of a copy, so its lists grow once.
-class Collector final : public Fields {
+// serves every component of every copy, so its lists grow once.
+class TemplateCopier::Settings final : public Fields {
 public:
     void Clear() {
         values.clear();
+        choices.clear();
         refs.clear();
         refLists.clear();
         callTargets.clear();
@@ -69,6 +83,7 @@ public:
     }
 
     std::vector<const void*> values;
+    std::vector<int> choices;  // by value: an enum's choice is visited through a stand-in
     std::vector<RefPoint> refs;
     std::vector<std::vector<RefPoint>> refLists;
     // Per list of operation calls: where each call points, and the list itself for the names.
@@ -105,7 +120,15 @@ protected:
         callTargets.push_back(std::move(points));
         callLists.push_back(&calls);
     }
+    using Fields::VisitChoice;
+    void VisitChoice(std::string_view, int& index, std::initializer_list<std::string_view>) override {
+        choices.push_back(index);
+    }
 };
+
+namespace {
+
+using Collector = TemplateCopier::Settings;
 
 // Writes the recorded settings into a fresh component of the same type.
 class Applier final : public Fields {
@@ -144,6 +167,10 @@ protected:
             Rebind(slot, points[i], _map);
         }
     }
+    using Fields::VisitChoice;
+    void VisitChoice(std::string_view, int& index, std::initializer_list<std::string_view>) override {
+        index = _source.choices[_choice++];
+    }
 
 private:
     template <class T>
@@ -152,12 +179,14 @@ private:
     }
     const Collector& _source;
     const ObjectMap& _map;
-    std::size_t _value = 0, _ref = 0, _refList = 0, _callList = 0;
+    std::size_t _value = 0, _choice = 0, _ref = 0, _refList = 0, _callList = 0;
 };
 
-SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* parent, ObjectMap& map) {
+void CopyObjects(World& world, const SceneObject& source, Transform* parent,
+                 std::vector<const SceneObject*>& sources, std::vector<SceneObject*>& copies) {
     SceneObject& copy = world.NewObject(source.Name(), parent, ObjectStage::Building);
-    map.emplace_back(&source, &copy);
+    sources.push_back(&source);
+    copies.push_back(&copy);
     copy.SetActive(source.IsActiveSelf());
     const Transform& from = source.Transform();
     copy.Transform().SetLocalPosition(from.LocalPosition());
@@ -169,27 +198,33 @@ SceneObject& CopyObjects(World& world, const SceneObject& source, Transform* par
         copy.Attach(world.ComponentTypes().Create(world.ComponentTypes().NameOf(*component)));
     }
     for (const Transform* child : from.Children()) {
-        CopyObjects(world, child->Object(), &copy.Transform(), map);
+        CopyObjects(world, child->Object(), &copy.Transform(), sources, copies);
     }
-    return copy;
 }
 
 }  // namespace
 
-SceneObject& CopyObjectTree(World& world, const SceneObject& source, Transform* parent) {
-    ObjectMap map;
-    SceneObject& root = CopyObjects(world, source, parent, map);
-    Collector collector;
-    for (const auto& [from, to] : map) {
-        const auto& sourceComponents = from->Components();
+TemplateCopier::TemplateCopier() : _settings(std::make_unique<Settings>()) {}
+
+TemplateCopier::~TemplateCopier() = default;
+
+SceneObject& TemplateCopier::Copy(World& world, const SceneObject& source, Transform* parent,
+                                  std::vector<SceneObject*>& copies) {
+    _sources.clear();
+    copies.clear();
+    copies.reserve(TreeSize(source));
+    CopyObjects(world, source, parent, _sources, copies);
+    const ObjectMap map{_sources, copies};
+    for (std::size_t o = 0; o < copies.size(); ++o) {
+        const auto& sourceComponents = _sources[o]->Components();
         for (std::size_t i = 0; i < sourceComponents.size(); ++i) {
-            collector.Clear();
-            sourceComponents[i]->Describe(collector);
-            Applier applier(collector, map);
-            to->Components()[i]->Describe(applier);
+            _settings->Clear();
+            sourceComponents[i]->Describe(*_settings);
+            Applier applier(*_settings, map);
+            copies[o]->Components()[i]->Describe(applier);
         }
     }
-    return root;
+    return *copies.front();
 }
 
 }  // namespace th

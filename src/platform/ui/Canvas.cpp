@@ -16,7 +16,7 @@ constexpr Vec2 kDefaultReferenceResolution{1080, 1920};
 }  // namespace
 
 float Canvas::ScaleFactor() const {
-    if (_worldSpace) {
+    if (IsWorldSpace()) {
         return 1;
     }
     const ScreenInfo& screen = World().Screen();
@@ -27,7 +27,7 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::ReferenceRect() const {
-    if (_worldSpace) {
+    if (IsWorldSpace()) {
         return {{0, 0}, _referenceResolution};
     }
     const ScreenInfo& screen = World().Screen();
@@ -43,13 +43,14 @@ Vec3 Canvas::WorldPosition() const {
 }
 
 void Canvas::Describe(Fields& f) {
+    // Both choices in their enums' order.
     f.Choice("mode", _mode, {"screen", "world"});
     f("referenceResolution", _referenceResolution);
     f("sortOrder", _sortOrder);
     f("follow", _follow);
     f("worldOffset", _worldOffset);
     f("worldScale", _worldScale);
-    f.Choice("screenEdge", _screenEdge, {"free", "keepInside", "pointFromEdge"});
+    f.Choice("screenEdge", _edge, {"free", "keepInside", "pointFromEdge"});
 }
 
 bool IsBackdrop(Vec2 size, Vec2 referenceResolution) {
@@ -62,10 +63,6 @@ void Canvas::OnRemove() {
 
 void Canvas::OnCreate() {
     World().Index().Add(*this);
-    _worldSpace = _mode == "world";
-    _edge = _screenEdge == "keepInside"      ? Edge::KeepInside
-            : _screenEdge == "pointFromEdge" ? Edge::PointFromEdge
-                                             : Edge::Free;
     if (!(_referenceResolution.x > 0 && _referenceResolution.y > 0)) {
         Log().Warn("Canvas on " + Object().Name() +
                    ": referenceResolution must be positive; using 1080x1920");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -24,7 +24,7 @@ class Canvas final : public Component {
 public:
     enum class Edge { Free, KeepInside, PointFromEdge };
 
-    bool IsWorldSpace() const { return _worldSpace; }
+    bool IsWorldSpace() const { return _mode == Mode::World; }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
     int SortOrder() const { return _sortOrder; }
     SceneObject* Follow() const { return _follow.Get(); }
@@ -46,14 +46,14 @@ public:
     void OnRemove() override;
 
 private:
-    std::string _mode = "screen";  // "screen" or "world"
-    bool _worldSpace = false;
+    enum class Mode : std::uint8_t { Screen, World };
+
+    Mode _mode = Mode::Screen;
     Vec2 _referenceResolution{1080, 1920};
     int _sortOrder = 0;
     Ref<SceneObject> _follow;
     Vec3 _worldOffset;
     float _worldScale = 0.01f;
-    std::string _screenEdge = "free";
     Edge _edge = Edge::Free;
 };
 

@@ -39,7 +39,7 @@ Canvas* Widget::OwningCanvas() const {
 }
 
 Rect Widget::LayoutRect() const {
-    const Vec2 pivotPoint = _inScreenPixels ? PivotFromScreenPixels() : PivotFromLayout();
+    const Vec2 pivotPoint = IsPlacedInScreenPixels() ? PivotFromScreenPixels() : PivotFromLayout();
     const Vec2 min{pivotPoint.x - _pivot.x * _size.x, pivotPoint.y - _pivot.y * _size.y};
     return {min, {min.x + _size.x, min.y + _size.y}};
 }
@@ -80,15 +80,11 @@ Rect Widget::ScreenRect() const {
 }
 
 void Widget::Describe(Fields& f) {
-    f.Choice("placement", _placement, {"layout", "screenPixels"});
+    f.Choice("placement", _placement, {"layout", "screenPixels"});  // in the enum's order
     f("anchor", _anchor);
     f("pivot", _pivot);
     f("size", _size);
     f("offset", _offset);
-}
-
-void Widget::OnCreate() {
-    _inScreenPixels = _placement == "screenPixels";
 }
 
 }  // namespace th

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 
@@ -48,20 +48,20 @@ public:
     Rect LayoutRect() const;
     // The rectangle in screen pixels (screen-space canvases; world-space ones project it).
     Rect ScreenRect() const;
-    bool IsPlacedInScreenPixels() const { return _inScreenPixels; }
+    bool IsPlacedInScreenPixels() const { return _placement == Placement::ScreenPixels; }
     // Drawn and pressable: its object active in the hierarchy and not faded out to alpha 0 by a
     // PoseTransition on it or above it.
     bool IsShown() const;
 
     void Describe(Fields& f) override;
-    void OnCreate() override;
 
 private:
+    enum class Placement : std::uint8_t { Layout, ScreenPixels };
+
     Vec2 PivotFromLayout() const;
     Vec2 PivotFromScreenPixels() const;
 
-    std::string _placement = "layout";  // or "screenPixels"
-    bool _inScreenPixels = false;
+    Placement _placement = Placement::Layout;
     Vec2 _anchor{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};
     Vec2 _size{100, 100};

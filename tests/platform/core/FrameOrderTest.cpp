@@ -113,6 +113,12 @@ public:
     void OnFrame() override { Log().Write(Object().Name() + " frame"); }
 };
 class InheritedFrameCounter final : public FrameCounter {};
+// First-frame work only, inherited the same way.
+class FirstFrameNoter : public Component {
+public:
+    void OnFirstFrame() override { Log().Write(Object().Name() + " first"); }
+};
+class InheritedFirstFrameNoter final : public FirstFrameNoter {};
 // No per-frame work at all.
 class Still final : public Component {};
 
@@ -130,6 +136,7 @@ protected:
         t.engine.ComponentTypes().Register<ClockReader>("ClockReader");
         t.engine.ComponentTypes().Register<NotifiedSpawner>("NotifiedSpawner");
         t.engine.ComponentTypes().Register<InheritedFrameCounter>("InheritedFrameCounter");
+        t.engine.ComponentTypes().Register<InheritedFirstFrameNoter>("InheritedFirstFrameNoter");
         t.engine.ComponentTypes().Register<Still>("Still");
         t.engine.ComponentTypes().Register<Waker>("Waker");
         t.engine.ComponentTypes().Register<LastWordAdder>("LastWordAdder");
@@ -303,17 +310,18 @@ TEST_F(FrameOrder, AComponentAttachedByASiblingsLifeStepGetsEachStepOnce) {
     }
 }
 
-// Components without per-frame work are left out of the frame steps; the others keep their
-// creation order whichever way they were made.
-TEST_F(FrameOrder, PerFrameWorkInheritedFromABaseKeepsItsPlaceAmongTheFrameSteps) {
+// Components without per-frame or first-frame work are left out of those steps; the others
+// keep their creation order whichever way they were made.
+TEST_F(FrameOrder, FrameWorkInheritedFromABaseKeepsItsPlaceAmongTheFrameSteps) {
     t.Load(R"({"objects": [
         {"name": "A", "components": [{"type": "Still"}, {"type": "InheritedFrameCounter"}]},
-        {"name": "B", "components": [{"type": "LifeProbe", "label": "b"}, {"type": "Still"}]}]})");
+        {"name": "B", "components": [{"type": "LifeProbe", "label": "b"}, {"type": "Still"}]},
+        {"name": "D", "components": [{"type": "InheritedFirstFrameNoter"}, {"type": "Still"}]}]})");
     t.engine.CreateObject("C").AddComponent<InheritedFrameCounter>();
     Lines(t);
     t.Step(2);
-    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b first", "A frame", "b frame", "C frame", "A frame",
-                                                  "b frame", "C frame"}));
+    EXPECT_EQ(Lines(t), (std::vector<std::string>{"b first", "D first", "A frame", "b frame", "C frame",
+                                                  "A frame", "b frame", "C frame"}));
 }
 
 }  // namespace

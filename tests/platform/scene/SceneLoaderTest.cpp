@@ -17,6 +17,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+enum class Pace { Walk, Trot, Gallop };
+
 // Carries one setting of every kind a component can describe.
 class Probe final : public Component {
 public:
@@ -25,6 +27,7 @@ public:
     bool flag = false;
     std::string label;
     std::string mode = "idle";
+    Pace pace = Pace::Walk;  // a choice kept as an enum
     Vec2 size;
     Vec3 offset;
     Color tint;
@@ -47,6 +50,7 @@ public:
         f("flag", flag);
         f("label", label);
         f.Choice("mode", mode, {"idle", "patrol"});
+        f.Choice("pace", pace, {"walk", "trot", "gallop"});
         f("size", size);
         f("offset", offset);
         f("tint", tint);
@@ -107,7 +111,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindReachesTheComponent) {
       "environment": { "skyName": "dusk", "fogColor": "#ff800040", "fogEnd": 120 },
       "objects": [
         { "id": "a", "components": [ { "type": "Probe",
-            "count": 7, "speed": 2.5, "flag": true, "label": "north gate", "mode": "patrol",
+            "count": 7, "speed": 2.5, "flag": true, "label": "north gate", "mode": "patrol", "pace": "gallop",
             "size": [1, 2], "offset": [1, 2, 3], "tint": [0.5, 0.25, 1],
             "counts": [1, 2, 3.0], "weights": [0.5, 1], "words": ["x", "y"], "points": [[1, 0, 0], [0, 0, 1]],
             "spawn": "crate", "spawns": ["crate", null],
@@ -122,6 +126,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindReachesTheComponent) {
     EXPECT_TRUE(a.flag);
     EXPECT_EQ(a.label, "north gate");
     EXPECT_EQ(a.mode, "patrol");
+    EXPECT_EQ(a.pace, Pace::Gallop);
     EXPECT_EQ(a.size, (Vec2{1, 2}));
     EXPECT_EQ(a.offset, (Vec3{1, 2, 3}));
     EXPECT_EQ(a.tint, (Color{0.5f, 0.25f, 1, 1}));
@@ -143,6 +148,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindReachesTheComponent) {
     EXPECT_EQ(a.peers[1].Get(), &b);
     // Settings left out keep the component's defaults.
     EXPECT_EQ(b.mode, "idle");
+    EXPECT_EQ(b.pace, Pace::Walk);
     EXPECT_FALSE(b.peer);
 
     EXPECT_EQ(game.engine.Environment().skyName, "dusk");
@@ -186,8 +192,9 @@ TEST_F(SceneLoaderTest, BuildsTheHierarchyFromNestingAndNamedParents) {
 TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointIntoEachCopy) {
     game.Load(R"({ "objects": [ { "id": "camp", "components": [ { "type": "Probe", "spawn": "squad" } ] } ],
       "templates": { "squad": { "id": "leader",
-          "components": [ { "type": "Probe", "peer": "@scout/Probe", "target": "@camp" } ],
-          "children": [ { "id": "scout", "components": [ { "type": "Probe", "peer": "@leader/Probe" } ] } ] } } })");
+          "components": [ { "type": "Probe", "peer": "@scout/Probe", "target": "@camp", "pace": "trot" } ],
+          "children": [ { "id": "scout", "components": [ { "type": "Probe", "peer": "@leader/Probe",
+                                                           "pace": "gallop" } ] } ] } } })");
 
     const Template& squad = game.Get<Probe>("camp").spawn;
     SceneObject* one = game.engine.Instantiate(squad, {1, 0, 0}, Quat::Identity());
@@ -199,6 +206,8 @@ TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointIntoEachCopy) {
         EXPECT_EQ(leader->peer.Get(), scout);
         EXPECT_EQ(scout->peer.Get(), leader);
         EXPECT_EQ(leader->target.Get(), &game.Find("camp"));
+        EXPECT_EQ(leader->pace, Pace::Trot);
+        EXPECT_EQ(scout->pace, Pace::Gallop);
     }
 }
 
@@ -376,6 +385,9 @@ TEST_F(SceneLoaderTest, RefusesABadFileWholeAndSaysWhereAndWhy) {
         {"not one of the choices",
          R"({ "objects": [ { "components": [ { "type": "Probe", "mode": "run" } ] } ] })",
          "/objects/0/components/0/mode", "expected one of \"idle\", \"patrol\", got \"run\""},
+        {"not one of the choices kept as an enum",
+         R"({ "objects": [ { "components": [ { "type": "Probe", "pace": "canter" } ] } ] })",
+         "/objects/0/components/0/pace", "expected one of \"walk\", \"trot\", \"gallop\", got \"canter\""},
         {"missing required value",
          R"({ "objects": [ { "children": [ { "components": [ { "type": "Needy" } ] } ] } ] })",
          "/objects/0/children/0/components/0/needed", "missing required value"},
