@@ -47,34 +47,8 @@ void ColliderTree::Tidy() {
     _tree->optimizeIncremental(1);
 }
 
-bool ColliderTree::TouchesAny(const Aabb& box) const {
-    if (!_tree->m_root) {
-        return false;
-    }
-    _stack.clear();
-    _stack.push_back(_tree->m_root);
-    while (!_stack.empty()) {
-        const btDbvtNode* node = _stack.back();
-        _stack.pop_back();
-        if (!Touches(node->volume, box)) {
-            continue;
-        }
-        if (node->isleaf()) {
-            return true;
-        }
-        _stack.push_back(node->childs[1]);
-        _stack.push_back(node->childs[0]);
-    }
-    return false;
-}
-
-Aabb ColliderTree::FiledBox(Leaf leaf) {
-    const btVector3& lo = leaf->volume.Mins();
-    const btVector3& hi = leaf->volume.Maxs();
-    return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
-}
-
-void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) const {
+template <class OnLeaf>
+void ColliderTree::WalkLeavesTouching(const Aabb& box, OnLeaf onLeaf) const {
     if (!_tree->m_root) {
         return;
     }
@@ -87,12 +61,36 @@ void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) con
             continue;
         }
         if (node->isleaf()) {
-            slots.push_back(SlotOf(node));
+            if (!onLeaf(node)) {
+                return;
+            }
         } else {
             _stack.push_back(node->childs[1]);
             _stack.push_back(node->childs[0]);
         }
     }
+}
+
+bool ColliderTree::TouchesAny(const Aabb& box) const {
+    bool touches = false;
+    WalkLeavesTouching(box, [&](const btDbvtNode*) {
+        touches = true;
+        return false;
+    });
+    return touches;
+}
+
+Aabb ColliderTree::FiledBox(Leaf leaf) {
+    const btVector3& lo = leaf->volume.Mins();
+    const btVector3& hi = leaf->volume.Maxs();
+    return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
+}
+
+void ColliderTree::Query(const Aabb& box, std::vector<std::uint32_t>& slots) const {
+    WalkLeavesTouching(box, [&](const btDbvtNode* leaf) {
+        slots.push_back(SlotOf(leaf));
+        return true;
+    });
 }
 
 }  // namespace th

@@ -38,6 +38,10 @@ public:
     static Aabb FiledBox(Leaf leaf);
 
 private:
+    // Calls `onLeaf` for each leaf touching `box`, in the walk's order, until it returns false.
+    template <class OnLeaf>
+    void WalkLeavesTouching(const Aabb& box, OnLeaf onLeaf) const;
+
     std::unique_ptr<btDbvt> _tree;
     mutable std::vector<const btDbvtNode*> _stack;
 };
