@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/PagedList.h"
+
 namespace th {
 
 class SceneObject;
@@ -28,7 +30,7 @@ private:
         SceneObject* object = nullptr;
         std::uint32_t generation = 0;
     };
-    std::vector<Slot> _slots;
+    PagedList<Slot> _slots;  // by pages: growing never copies the table
     std::vector<std::uint32_t> _free;
 };
 

@@ -204,12 +204,9 @@ void Engine::RunFirstFrames(std::size_t count) {
             component->OnFirstFrame();
         }
     }
-    const auto looked = _awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(start);
-    const auto lookedEnd = _awaitingFirstFrame.begin() + static_cast<std::ptrdiff_t>(count);
-    const auto sleepersEnd =
-        std::remove_if(looked, lookedEnd, [](Component* c) { return c->_hadFirstFrame; });
-    _firstFrameSleepers = static_cast<std::size_t>(sleepersEnd - _awaitingFirstFrame.begin());
-    _awaitingFirstFrame.erase(sleepersEnd, lookedEnd);
+    const std::size_t done =
+        _awaitingFirstFrame.EraseIf(start, count, [](const Component* c) { return c->_hadFirstFrame; });
+    _firstFrameSleepers = count - done;
 }
 
 // The list is long and its components lie all over the heap: each one and then its object are
@@ -278,7 +275,8 @@ SceneObject& Engine::CreateObject(std::string name, th::Transform* parent) {
 // A component that a creation or enable step attaches gets its own steps at once, as on any
 // live object, so both loops cover only the components each object was built with.
 void Engine::BringToLife(const std::vector<SceneObject*>& objectsInOrder) {
-    std::vector<std::size_t> builtWith;
+    auto builtWithLoan = _builtWithLists.Borrow();
+    std::vector<std::size_t>& builtWith = *builtWithLoan;
     builtWith.reserve(objectsInOrder.size());
     for (SceneObject* object : objectsInOrder) {
         object->_stage = ObjectStage::Live;
@@ -386,31 +384,31 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 }
 
 SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation) {
-    std::vector<SceneObject*> copies;
-    SceneObject* copy = CopyTemplate(source, nullptr, copies);
+    auto copies = _copyLists.Borrow();
+    SceneObject* copy = CopyTemplate(source, nullptr, *copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLife(copies);
+        BringToLife(*copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
-    std::vector<SceneObject*> copies;
-    SceneObject* copy = CopyTemplate(source, &parent, copies);
+    auto copies = _copyLists.Borrow();
+    SceneObject* copy = CopyTemplate(source, &parent, *copies);
     if (copy) {
-        BringToLife(copies);
+        BringToLife(*copies);
     }
     return copy;
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent, Vec3 position,
                                  Quat rotation) {
-    std::vector<SceneObject*> copies;
-    SceneObject* copy = CopyTemplate(source, &parent, copies);
+    auto copies = _copyLists.Borrow();
+    SceneObject* copy = CopyTemplate(source, &parent, *copies);
     if (copy) {
         copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLife(copies);
+        BringToLife(*copies);
     }
     return copy;
 }
@@ -453,9 +451,9 @@ void Engine::RemovePending() {
         }
         _sequences.EndOrphans(_registry);
         auto isDoomed = [](const Component* c) { return c->_doomed; };
-        std::erase_if(_components, isDoomed);
-        std::erase_if(_frameSteppers, isDoomed);
-        if (std::erase_if(_awaitingFirstFrame, isDoomed) > 0) {
+        _components.EraseIf(isDoomed);
+        _frameSteppers.EraseIf(isDoomed);
+        if (_awaitingFirstFrame.EraseIf(isDoomed) > 0) {
             _firstFrameSleepers = 0;
         }
         std::erase_if(_roots, [](const SceneObject* o) { return o->_doomed; });

@@ -12,6 +12,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/ObjectRegistry.h"
+#include "platform/core/PagedList.h"
 #include "platform/core/RandomSource.h"
 #include "platform/core/SceneEnvironment.h"
 #include "platform/core/SceneObject.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/device/HapticsSwitch.h"
+#include "platform/engine/ScratchLists.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/TemplateCopy.h"
 
@@ -92,7 +94,7 @@ public:
                              Quat rotation) override;
     const std::vector<SceneObject*>& Roots() const { return _roots; }
     // Every live component, in creation order.
-    const std::vector<Component*>& Components() const { return _components; }
+    const PagedList<Component*>& Components() const { return _components; }
     SceneObject* FindObject(ObjectId id) const { return _registry.Find(id); }
     // The first live root object (or descendant) of that name; for tools, scripts and tests.
     SceneObject* FindByName(std::string_view name) const;
@@ -174,13 +176,16 @@ private:
     std::unique_ptr<NavigationWorld> _navigation;
     TemplateCopier _copier;
 
-    std::vector<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
-    std::vector<SceneObject*> _roots;                    // live and building roots, in order
-    std::vector<Component*> _components;                 // live components, creation order
-    std::vector<Component*> _frameSteppers;              // those with per-frame work, creation order
-    std::vector<Component*> _awaitingFirstFrame;         // creation order
-    std::size_t _firstFrameSleepers = 0;                 // the front of that list, inactive at the last pass
-    bool _objectWoke = false;                            // an object became active since the last pass
+    // The long lists grow by pages: a wave of copies adds to them without copying them whole.
+    PagedList<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
+    std::vector<SceneObject*> _roots;                  // live and building roots, in order
+    PagedList<Component*> _components;                 // live components, creation order
+    PagedList<Component*> _frameSteppers;              // those with per-frame work, creation order
+    PagedList<Component*> _awaitingFirstFrame;         // creation order
+    std::size_t _firstFrameSleepers = 0;               // the front of that list, inactive at the last pass
+    bool _objectWoke = false;                          // an object became active since the last pass
+    ScratchLists<SceneObject*> _copyLists;             // each template copy's new objects
+    ScratchLists<std::size_t> _builtWithLists;         // each batch's component counts
     std::vector<std::pair<std::string, SceneObject*>> _templates;
     std::vector<SceneObject*> _pendingRemoval;
     std::vector<std::function<void()>> _notifications;

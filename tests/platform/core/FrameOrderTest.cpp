@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,16 @@ private:
     int _onFrame = 0;
 };
 
+// Copies its template from its creation step, while its own batch is still coming to life.
+class CreateStepCopier : public Component {
+public:
+    void Describe(Fields& f) override { f("copy", _copy); }
+    void OnCreate() override { Instantiate(_copy, {}, Quat::Identity()); }
+
+private:
+    Template _copy;
+};
+
 // Per-frame work that a component inherits: the engine calls OnFrame only for types with
 // per-frame work, and must see it through the base.
 class FrameCounter : public Component {
@@ -140,6 +151,7 @@ protected:
         t.engine.ComponentTypes().Register<Still>("Still");
         t.engine.ComponentTypes().Register<Waker>("Waker");
         t.engine.ComponentTypes().Register<LastWordAdder>("LastWordAdder");
+        t.engine.ComponentTypes().Register<CreateStepCopier>("CreateStepCopier");
     }
     TestEngine t;
 };
@@ -322,6 +334,33 @@ TEST_F(FrameOrder, FrameWorkInheritedFromABaseKeepsItsPlaceAmongTheFrameSteps) {
     t.Step(2);
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"b first", "D first", "A frame", "b frame", "C frame",
                                                   "A frame", "b frame", "C frame"}));
+}
+
+// A copy made by a creation step comes to life whole, there and then; the batch it interrupted
+// then carries on with its own objects, each getting its steps once.
+TEST_F(FrameOrder, ACopyMadeByACreationStepComesToLifeWithinTheBatchThatMadeIt) {
+    t.Load(R"({"templates": {
+        "outer": {"name": "Outer", "components": [{"type": "LifeProbe", "label": "outer"},
+                                                  {"type": "CreateStepCopier", "copy": "inner"}],
+                  "children": [{"name": "OuterChild", "components": [{"type": "LifeProbe", "label": "outer child"}]}]},
+        "inner": {"name": "Inner", "components": [{"type": "LifeProbe", "label": "inner"}],
+                  "children": [{"name": "InnerChild", "components": [{"type": "LifeProbe", "label": "inner child"}]}]}},
+        "objects": []})");
+    Lines(t);
+    const std::vector<std::string> expected{"outer create", "inner create",       "inner child create",
+                                            "inner enable", "inner child enable", "outer child create",
+                                            "outer enable", "outer child enable"};
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(t.engine.Instantiate(t.engine.FindTemplate("outer"), {}, Quat::Identity()));
+        EXPECT_EQ(Lines(t), expected);
+    }
+    t.Step();
+    const std::vector<std::string> frame = Lines(t);
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
+                            [](const std::string& line) { return line.ends_with(" first"); }),
+              12)
+        << "each of the twelve probes has its first frame once";
 }
 
 }  // namespace
