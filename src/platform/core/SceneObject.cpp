@@ -5,8 +5,8 @@
 
 namespace th {
 
-SceneObject::SceneObject(th::World& world, std::string name, ObjectStage stage)
-    : _world(&world), _name(std::move(name)), _transform(*this), _stage(stage) {}
+SceneObject::SceneObject(th::World& world, const std::string& name, ObjectStage stage)
+    : _world(&world), _name(&name), _transform(*this), _stage(stage) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -43,7 +43,8 @@ void SceneObject::RefreshHierarchyActivity() {
         _world->ActivityChanged(*this, now);
     }
     // Copy: an enable step may reparent or create children.
-    std::vector<th::Transform*> children = _transform.Children();
+    const std::span<th::Transform* const> current = _transform.Children();
+    std::vector<th::Transform*> children(current.begin(), current.end());
     for (th::Transform* child : children) {
         child->Object().RefreshHierarchyActivity();
     }

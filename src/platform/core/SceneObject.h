@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/ObjectRegistry.h"
+#include "platform/core/ShortList.h"
 #include "platform/core/Transform.h"
 
 namespace th {
@@ -22,14 +24,16 @@ enum class ObjectStage : std::uint8_t { Prototype, Building, Live };
 
 class SceneObject {
 public:
-    SceneObject(th::World& world, std::string name, ObjectStage stage);
+    // The name is kept by reference: its string must outlive the object (the engine keeps one
+    // copy of each name it has given, which a wave of copies of one template all share).
+    SceneObject(th::World& world, const std::string& name, ObjectStage stage);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
     th::World& World() const { return *_world; }
     ObjectId Id() const { return _id; }
-    const std::string& Name() const { return _name; }
+    const std::string& Name() const { return *_name; }
     th::Transform& Transform() { return _transform; }
     const th::Transform& Transform() const { return _transform; }
 
@@ -75,25 +79,26 @@ public:
     Component& Attach(std::unique_ptr<Component> component);
     // Room for `count` components, for a builder that knows how many it will attach.
     void ReserveComponents(std::size_t count);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    std::span<const std::unique_ptr<Component>> Components() const { return _components.View(); }
 
 private:
     friend class Engine;
     friend class Transform;
     void RefreshHierarchyActivity();
 
+    // A wave of copies makes thousands of these: the fields are ordered and sized to pack.
     th::World* _world;
     ObjectId _id;
-    std::string _name;
+    const std::string* _name;
     th::Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ShortList<std::unique_ptr<Component>> _components;
+    std::uint32_t _storageIndex = 0;  // position in the engine's object store
     ObjectStage _stage;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = true;
-    bool _removalPending = false;
-    bool _survivesReload = false;
-    bool _doomed = false;           // in the removal batch being carried out
-    std::size_t _storageIndex = 0;  // position in the engine's object store
+    bool _activeSelf : 1 = true;
+    bool _activeInHierarchy : 1 = true;
+    bool _removalPending : 1 = false;
+    bool _survivesReload : 1 = false;
+    bool _doomed : 1 = false;  // in the removal batch being carried out
 };
 
 }  // namespace th

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "platform/core/Math.h"
+#include "platform/core/ShortList.h"
 
 namespace th {
 
@@ -50,7 +51,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     Transform* Parent() const { return _parent; }
-    const std::vector<Transform*>& Children() const { return _children; }
+    std::span<Transform* const> Children() const { return _children.View(); }
     // Reparents (null detaches). With keepWorldPose the object stays where it is in the world;
     // otherwise its local pose is kept under the new parent. A parent inside the object's own
     // subtree is refused (returns false).
@@ -63,7 +64,7 @@ private:
     friend class Engine;
     SceneObject* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ShortList<Transform*> _children;
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale = Vec3::One();

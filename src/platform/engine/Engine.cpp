@@ -254,9 +254,13 @@ void Engine::ReportPlay(PlayReport& out) {
 // ---- Objects ----
 
 SceneObject& Engine::NewObject(std::string name, th::Transform* parent, ObjectStage stage) {
-    auto owned = std::make_unique<SceneObject>(*this, std::move(name), stage);
+    auto known = _names.find(name);
+    if (known == _names.end()) {
+        known = _names.insert(std::move(name)).first;
+    }
+    auto owned = std::make_unique<SceneObject>(*this, *known, stage);
     SceneObject& object = *owned;
-    object._storageIndex = _objects.size();
+    object._storageIndex = static_cast<std::uint32_t>(_objects.size());
     object._id = _registry.Add(&object);
     _objects.push_back(std::move(owned));
     if (stage != ObjectStage::Prototype) {
@@ -466,7 +470,7 @@ void Engine::RemovePending() {
             }
         }
         for (SceneObject* object : doomed) {
-            std::size_t index = object->_storageIndex;
+            const std::uint32_t index = object->_storageIndex;
             if (index + 1 != _objects.size()) {
                 _objects[index] = std::move(_objects.back());
                 _objects[index]->_storageIndex = index;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/ComponentIndex.h"
@@ -176,6 +177,9 @@ private:
     std::unique_ptr<NavigationWorld> _navigation;
     TemplateCopier _copier;
 
+    // Every object name given out, once each; objects point at theirs. The names come from the
+    // scene and template files and the code, so the set stays as small as their content.
+    std::unordered_set<std::string> _names;
     // The long lists grow by pages: a wave of copies adds to them without copying them whole.
     PagedList<std::unique_ptr<SceneObject>> _objects;  // owns every object, prototypes too
     std::vector<SceneObject*> _roots;                  // live and building roots, in order

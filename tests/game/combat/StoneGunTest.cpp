@@ -16,7 +16,7 @@ struct Range {
         t.Step();
     }
     StoneGun& gun() { return t.Get<StoneGun>("Thrower"); }
-    const std::vector<Transform*>& held() { return t.Find("Hand").Transform().Children(); }
+    std::span<Transform* const> held() { return t.Find("Hand").Transform().Children(); }
     RecordingTaker& target() { return t.Get<RecordingTaker>("Target"); }
     Ref<IDamageTaker> targetRef() { return DamageTakerOn(t.Find("Target")); }
     TestEngine t;
