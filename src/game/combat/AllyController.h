@@ -82,7 +82,7 @@ private:
     SoundId _deathSound = kNoSound;
     float _attackTimer = 0;
     float _rangeAttackTimer = 0;
-    SharedTargetList _allTargetsList = std::make_shared<const TargetList>();
+    SharedTargetList _allTargetsList;  // none until the game flow hands one over
     std::vector<Ref<IDamageTaker>> _contactTargets;
     Ref<IDamageTaker> _currentTarget;
     Vec3 _defencePosition;
