@@ -56,8 +56,8 @@ private:
         bool boolValue = false;
         bool triggerSet = false;
     };
-    std::vector<Parameter> _parameters;
     AnimatorRig _rig = AnimatorRig::Character;
+    std::vector<Parameter> _parameters;
 };
 
 }  // namespace th
