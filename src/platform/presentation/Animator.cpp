@@ -10,7 +10,7 @@ namespace th {
 
 namespace {
 // A character's rig reads seven parameters: room for them at once, not in doublings.
-constexpr std::size_t kUsualParameterCount = 8;
+constexpr std::size_t kUsualParameterCount = 7;
 
 // The place of `name` among every parameter name any animator has used, added on first use.
 // The names are only ever added, and few (those the rigs and tools are written against).
