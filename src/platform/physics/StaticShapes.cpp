@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <bit>
+#include <cstring>
 
 #include "platform/physics/BulletBridge.h"
 
@@ -32,16 +32,17 @@ StaticShapes::~StaticShapes() = default;
 
 StaticShapes::Use StaticShapes::Take(const WorldShape& shape) {
     // What BulletShapeOf reads of each kind; the rest may hold anything.
-    std::array<std::uint32_t, 3> bits{};
+    Size size{static_cast<std::uint32_t>(shape.kind)};
     if (shape.kind == ShapeKind::Box) {
-        bits = {std::bit_cast<std::uint32_t>(shape.halfExtents.x),
-                std::bit_cast<std::uint32_t>(shape.halfExtents.y),
-                std::bit_cast<std::uint32_t>(shape.halfExtents.z)};
+        std::memcpy(&size[1], &shape.halfExtents.x, sizeof(float));
+        std::memcpy(&size[2], &shape.halfExtents.y, sizeof(float));
+        std::memcpy(&size[3], &shape.halfExtents.z, sizeof(float));
     } else {
-        bits = {std::bit_cast<std::uint32_t>(shape.radius),
-                shape.kind == ShapeKind::Capsule ? std::bit_cast<std::uint32_t>(shape.halfSegment) : 0};
+        std::memcpy(&size[1], &shape.radius, sizeof(float));
+        if (shape.kind == ShapeKind::Capsule) {
+            std::memcpy(&size[2], &shape.halfSegment, sizeof(float));
+        }
     }
-    const Size size{shape.kind, bits};
     auto [it, made] = _shapes.try_emplace(size, Shared{this, size, nullptr});
     if (made) {
         it->second.shape = BulletShapeOf(shape);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,13 +47,9 @@ public:
     std::size_t Count() const { return _shapes.size(); }
 
 private:
-    // The kind and the bits of the sizes Bullet is given: sizes that differ in any bit get
+    // The kind, then the bits of the sizes Bullet is given: sizes that differ in any bit get
     // shapes of their own.
-    struct Size {
-        ShapeKind kind;
-        std::array<std::uint32_t, 3> bits;
-        friend auto operator<=>(const Size&, const Size&) = default;
-    };
+    using Size = std::array<std::uint32_t, 4>;
     struct Shared {
         StaticShapes* owner;
         Size size;
