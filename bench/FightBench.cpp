@@ -15,6 +15,10 @@
 #include "game/combat/AllyController.h"
 #include "game/combat/ArmyFixtures.h"
 #include "game/combat/EnemyController.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundFolder.h"
+#include "platform/audio/SoundService.h"
+#include "platform/core/DebugLog.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
@@ -112,9 +116,16 @@ const char* RaiderKind(std::mt19937& random) {
 class Fight {
 public:
     explicit Fight(int raiderCount) {
+        DebugLog log;
+        LoadSoundFolder(sound, TH_SOURCE_DIR "/assets/sounds", log);
         RegisterArmyFixtures(t);  // the buildings' stand-ins
         t.Load(FieldScene(raiderCount));
         t.Step(kSettleFrames);
+        // The benchmark's own lists of the characters are not the engine's memory.
+        soldiers.reserve(kSoldiers);
+        raiders.reserve(static_cast<std::size_t>(raiderCount));
+        agents.reserve(static_cast<std::size_t>(raiderCount + kSoldiers + 1));
+        bodies.reserve(agents.capacity());
         bytesBeforeSpawn = AllocatedBytes();
         std::mt19937 random(5);
         hero = &CopyTemplate(t, "hero", {0, 0, 18});
@@ -162,10 +173,12 @@ public:
 
     // Steps the engine and hands over the soldiers' list on its frame.
     void Frame(int frame) {
+        const std::size_t before = AllocatedBytes();
         if (frame == kSoldiersListFrame) {
             HandSoldiersTheirList();
         }
         t.engine.Step(kFrame);
+        frameBytes += AllocatedBytes() - before;
     }
 
     int Characters() const { return static_cast<int>(agents.size()); }
@@ -175,9 +188,15 @@ public:
             std::count_if(side.begin(), side.end(), [](auto* c) { return !c->IsDeath(); }));
     }
 
-    TestEngine t;
+    // Heard as the headless runner hears: the sounds' lengths, no device, no log. The tests'
+    // recording double would keep every effect of the fight, and its growing record is no memory
+    // of the game's.
+    NullAudioBackend silence;
+    SoundService sound{silence};
+    TestEngine t{1, nullptr, &sound};
     std::size_t bytesBeforeSpawn = 0;
     std::size_t bytesAfterSpawn = 0;
+    std::size_t frameBytes = 0;  // handed out inside the fight's frames
     SceneObject* hero = nullptr;
     std::vector<AllyController*> soldiers;
     std::vector<EnemyController*> raiders;
@@ -280,9 +299,10 @@ BENCHMARK(FightOfAThousandRaidersAndTwoHundredSoldiersAmongFiveHundredPickups)
 //
 // The same fight at 250, 1,000 and 4,000 raiders (200 soldiers and the hero always), without a
 // baseline: how the engine scales. `us_per_character` is the median frame (CPU) over the
-// characters; `bytes_per_character` the bytes operator new handed out from just before the
-// first character was copied to the end of the fight, over the characters (what was freed
-// meanwhile is not taken off); `spawn_bytes_per_character` the part of it the copies took.
+// characters; `bytes_per_character` the bytes operator new handed out while the characters were
+// copied and inside the fight's frames, over the characters (what was freed meanwhile is not
+// taken off; the benchmark's own records of characters and times are left out);
+// `spawn_bytes_per_character` the part of it the copies took.
 void FightAtScale(benchmark::State& state) {
     const int raiders = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -296,7 +316,8 @@ void FightAtScale(benchmark::State& state) {
             physics.Add(profile.physics);
             game.Add(profile.game);
         }
-        const double bytes = static_cast<double>(AllocatedBytes() - fight.bytesBeforeSpawn);
+        const std::size_t spawnBytes = fight.bytesAfterSpawn - fight.bytesBeforeSpawn;
+        const double bytes = static_cast<double>(spawnBytes + fight.frameBytes);
         const double characters = fight.Characters();
         state.SetIterationTime(frames.TotalCpuSeconds());
         frames.Report(state);
@@ -306,8 +327,7 @@ void FightAtScale(benchmark::State& state) {
         state.counters["characters"] = characters;
         state.counters["us_per_character"] = frames.MedianMs() * 1e3 / characters;
         state.counters["bytes_per_character"] = bytes / characters;
-        state.counters["spawn_bytes_per_character"] =
-            static_cast<double>(fight.bytesAfterSpawn - fight.bytesBeforeSpawn) / characters;
+        state.counters["spawn_bytes_per_character"] = static_cast<double>(spawnBytes) / characters;
         state.counters["raiders_left"] = fight.Standing(fight.raiders);
         state.counters["soldiers_left"] = fight.Standing(fight.soldiers);
     }

@@ -50,13 +50,13 @@ void SoundService::AddClip(std::string_view name, SoundClip clip) {
 
 void SoundService::Play(SoundId effect, Vec3 where, float gain) {
     if (_soundOn && effect != kNoSound) {
-        _requests.push_back({effect, where, gain, 0});
+        _requests.push_back({effect, where, gain, 0, static_cast<std::uint32_t>(_requests.size())});
     }
 }
 
 void SoundService::PlayInterface(SoundId effect, float gain) {
     if (_soundOn && effect != kNoSound) {
-        _requests.push_back({effect, std::nullopt, gain, gain});
+        _requests.push_back({effect, std::nullopt, gain, gain, static_cast<std::uint32_t>(_requests.size())});
     }
 }
 
@@ -117,9 +117,15 @@ void SoundService::StartRequested(const ListenerPose& listener, double now, doub
             request.heard = request.gain * _hearing.GainAt(Distance(*request.where, listener.position));
         }
     }
-    // Loudest first; among equals, the order they were asked in.
-    std::stable_sort(_requests.begin(), _requests.end(),
-                     [](const Request& a, const Request& b) { return a.heard > b.heard; });
+    // Loudest first; among equals, the order they were asked in. Each request knows its place in
+    // that order, so the sort needs no room of its own (a stable sort takes some every frame). A
+    // level that is not a number, from a place that is not one, sorts as silence.
+    const auto level = [](const Request& r) { return std::isnan(r.heard) ? 0.0f : r.heard; };
+    std::sort(_requests.begin(), _requests.end(), [&](const Request& a, const Request& b) {
+        const float x = level(a);
+        const float y = level(b);
+        return x != y ? x > y : a.asked < b.asked;
+    });
     for (const Request& request : _requests) {
         const Sound& sound = _sounds[request.clip];
         if (!sound.loaded) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -71,6 +72,7 @@ private:
         std::optional<Vec3> where;
         float gain;
         float heard;
+        std::uint32_t asked;  // its place among the frame's requests
     };
     struct Track {
         SoundId id;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -115,6 +116,23 @@ TEST_F(SoundServiceTest, TheLoudestTwentyFourOfAFrameSoundAndTheRestAreDropped) 
         EndFrame();
     }
     EXPECT_EQ(sound.SoundingVoices(), 0);
+}
+
+TEST_F(SoundServiceTest, AmongEquallyLoudEffectsTheFirstAskedAreHeardInTheirOrder) {
+    std::vector<SoundId> kinds;
+    for (int i = 0; i < 30; ++i) {
+        kinds.push_back(Loaded("kind" + std::to_string(i), 2.0));
+    }
+    // Asked first, from a place that is not one: it is heard as silence, after all the others.
+    sound.Play(Loaded("lost", 2.0), {std::nanf(""), 0, 0});
+    for (SoundId kind : kinds) {
+        sound.Play(kind, {0, 0, 40});
+    }
+    EndFrame();
+    ASSERT_EQ(device.Starts().size(), 24u);
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(device.Starts()[i].clip, kinds[i]) << "start " << i;
+    }
 }
 
 TEST_F(SoundServiceTest, OneKindStartsAtMostFourTimesInAnyTenthOfASecond) {
