@@ -516,7 +516,12 @@ struct PhysicsWorld::Impl {
             }
         }
         events.insert(events.end(), enters.begin(), enters.end());
-        // Copied, not swapped: each trigger keeps the room its own list has grown to.
+        // Copied, not swapped: each trigger keeps the room its own list has grown to. Assigning
+        // makes room for exactly the new count, so a zone that a throng walks into one by one
+        // would move its list at every newcomer: the room doubles instead.
+        if (before.capacity() < candidates.size()) {
+            before.reserve(std::max(candidates.size(), 2 * before.capacity()));
+        }
         before.assign(candidates.begin(), candidates.end());
     }
 
