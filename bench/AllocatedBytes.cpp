@@ -1,5 +1,9 @@
 #include "AllocatedBytes.h"
 
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+#include <RecastAlloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -21,12 +25,42 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     return std::aligned_alloc(align, (size + align - 1) / align * align);
 }
 
+// Bullet's and Recast/Detour's memory does not come from operator new: each library calls an
+// allocator of its own, malloc unless told otherwise. They are told before any of their objects
+// exists.
+std::atomic<std::size_t> libraryAllocated{0};
+
+void* LibraryAllocate(std::size_t size) {
+    libraryAllocated.fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* NavigationAllocate(std::size_t size, dtAllocHint) {
+    return LibraryAllocate(size);
+}
+void* NavMeshBuildAllocate(std::size_t size, rcAllocHint) {
+    return LibraryAllocate(size);
+}
+void LibraryFree(void* p) {
+    std::free(p);
+}
+
+const bool librariesCounted = [] {
+    btAlignedAllocSetCustom(LibraryAllocate, LibraryFree);
+    dtAllocSetCustom(NavigationAllocate, LibraryFree);
+    rcAllocSetCustom(NavMeshBuildAllocate, LibraryFree);
+    return true;
+}();
+
 }  // namespace
 
 namespace th {
 
 std::size_t AllocatedBytes() {
     return allocated.load(std::memory_order_relaxed);
+}
+
+std::size_t LibraryAllocatedBytes() {
+    return libraryAllocated.load(std::memory_order_relaxed);
 }
 
 }  // namespace th

@@ -127,6 +127,7 @@ public:
         agents.reserve(static_cast<std::size_t>(raiderCount + kSoldiers + 1));
         bodies.reserve(agents.capacity());
         bytesBeforeSpawn = AllocatedBytes();
+        libraryBytesBeforeSpawn = LibraryAllocatedBytes();
         std::mt19937 random(5);
         hero = &CopyTemplate(t, "hero", {0, 0, 18});
         for (int i = 0; i < kSoldiers; ++i) {
@@ -145,6 +146,7 @@ public:
         }
         HandRaidersTheirList();
         bytesAfterSpawn = AllocatedBytes();
+        libraryBytesAfterSpawn = LibraryAllocatedBytes();
     }
 
     void HandRaidersTheirList() {
@@ -174,11 +176,13 @@ public:
     // Steps the engine and hands over the soldiers' list on its frame.
     void Frame(int frame) {
         const std::size_t before = AllocatedBytes();
+        const std::size_t libraryBefore = LibraryAllocatedBytes();
         if (frame == kSoldiersListFrame) {
             HandSoldiersTheirList();
         }
         t.engine.Step(kFrame);
         frameBytes += AllocatedBytes() - before;
+        libraryFrameBytes += LibraryAllocatedBytes() - libraryBefore;
     }
 
     int Characters() const { return static_cast<int>(agents.size()); }
@@ -196,7 +200,10 @@ public:
     TestEngine t{1, nullptr, &sound};
     std::size_t bytesBeforeSpawn = 0;
     std::size_t bytesAfterSpawn = 0;
-    std::size_t frameBytes = 0;  // handed out inside the fight's frames
+    std::size_t frameBytes = 0;               // handed out inside the fight's frames
+    std::size_t libraryBytesBeforeSpawn = 0;  // the same three, of Bullet's and Detour's own
+    std::size_t libraryBytesAfterSpawn = 0;
+    std::size_t libraryFrameBytes = 0;
     SceneObject* hero = nullptr;
     std::vector<AllyController*> soldiers;
     std::vector<EnemyController*> raiders;
@@ -302,7 +309,9 @@ BENCHMARK(FightOfAThousandRaidersAndTwoHundredSoldiersAmongFiveHundredPickups)
 // characters; `bytes_per_character` the bytes operator new handed out while the characters were
 // copied and inside the fight's frames, over the characters (what was freed meanwhile is not
 // taken off; the benchmark's own records of characters and times are left out);
-// `spawn_bytes_per_character` the part of it the copies took.
+// `spawn_bytes_per_character` the part of it the copies took. Bullet and Recast/Detour take
+// their memory through allocators of their own, which operator new does not see:
+// `library_bytes_per_character` is what they took in the same moments, beside the others.
 void FightAtScale(benchmark::State& state) {
     const int raiders = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -328,6 +337,9 @@ void FightAtScale(benchmark::State& state) {
         state.counters["us_per_character"] = frames.MedianMs() * 1e3 / characters;
         state.counters["bytes_per_character"] = bytes / characters;
         state.counters["spawn_bytes_per_character"] = static_cast<double>(spawnBytes) / characters;
+        const std::size_t libraryBytes =
+            fight.libraryBytesAfterSpawn - fight.libraryBytesBeforeSpawn + fight.libraryFrameBytes;
+        state.counters["library_bytes_per_character"] = static_cast<double>(libraryBytes) / characters;
         state.counters["raiders_left"] = fight.Standing(fight.raiders);
         state.counters["soldiers_left"] = fight.Standing(fight.soldiers);
     }

@@ -51,7 +51,7 @@ void AllyController::OnCreate() {
 }
 
 void AllyController::SetTargetsList(SharedTargetList targets) {
-    _allTargetsList = targets ? std::move(targets) : std::make_shared<const TargetList>();
+    _allTargetsList = std::move(targets);
 }
 
 void AllyController::OnFirstFrame() {
@@ -106,7 +106,7 @@ void AllyController::MoveToSpawnPos() {
 }
 
 void AllyController::FindCurrentTarget() {
-    _currentTarget = FirstLiving(*_allTargetsList);
+    _currentTarget = _allTargetsList ? FirstLiving(*_allTargetsList) : nullptr;
 }
 
 // While running the navigation agent turns the soldier; at its post it keeps facing its target.

@@ -58,37 +58,40 @@ private:
     Sequence Throw();
     void Die();
 
+    // Widest fields first, the flags last: a soldier's controller then carries no padding.
+    // The scene's settings:
     Ref<MoveController> _moveController;
+    Ref<CharacterAnimationController> _animationController;
+    Ref<StoneGun> _stoneGun;
+    Ref<HP> _hp;
     int _avoidancePriorityMin = 0;
     int _avoidancePriorityMax = 99;
     float _maxMoveSpeed = 3.5f;
-    Ref<CharacterAnimationController> _animationController;
-    bool _isUnarmed = false;
-    bool _isAOE = false;
     float _damageSize = 5;
     float _attackSpeed = 1;
     float _attackRange = 1.5f;
     float _attackAnimDelay = 0.4f;
-    Ref<StoneGun> _stoneGun;
     float _rangeDamageSize = 5;
     float _rangeAttackSpeed = 1.5f;
     float _rangeAttackDistance = 12;
     float _rangeAttackAnimDelay = 0.4f;
-    Ref<HP> _hp;
     float _maxHp = 40;
     float _regenHpSize = 1;
     float _regenHpFrequency = 1;
+    // What it is doing:
     Ref<Collider> _collider;
-    SoundId _deathSound = kNoSound;
-    float _attackTimer = 0;
-    float _rangeAttackTimer = 0;
-    SharedTargetList _allTargetsList = std::make_shared<const TargetList>();
+    SharedTargetList _allTargetsList;  // none until the game flow hands one over
     std::vector<Ref<IDamageTaker>> _contactTargets;
     Ref<IDamageTaker> _currentTarget;
-    Vec3 _defencePosition;
     Ref<IDamageTaker> _gate;
-    float _defaultBodyHigh = 0;
+    Vec3 _defencePosition;
     Vec3 _spawnPos;
+    float _defaultBodyHigh = 0;
+    float _attackTimer = 0;
+    float _rangeAttackTimer = 0;
+    SoundId _deathSound = kNoSound;
+    bool _isUnarmed = false;  // set in the scene, as is the next
+    bool _isAOE = false;
     bool _isMoveToSpawnPos = false;
 
     StrikeReach _reach;

@@ -42,8 +42,8 @@ private:
     void Stop();
     void SetTrigger(Animator::ParameterId id);
 
-    Ref<Animator> _animator;
     float _runSpeedThreshold = 0.1f;
+    Ref<Animator> _animator;
     Ref<NavAgent> _agent;
     Ref<ParticleEffect> _resurrectFx;
     Ref<Outline> _outline;

@@ -45,7 +45,7 @@ void EnemyController::OnCreate() {
 }
 
 void EnemyController::SetTargetsList(SharedTargetList targets) {
-    _allTargetsList = targets ? std::move(targets) : std::make_shared<const TargetList>();
+    _allTargetsList = std::move(targets);
 }
 
 void EnemyController::DeSpawn() {
@@ -82,7 +82,7 @@ Vec3 EnemyController::GetPosition() const {
 }
 
 void EnemyController::FindCurrentTarget() {
-    _currentTarget = FirstLiving(*_allTargetsList);
+    _currentTarget = _allTargetsList ? FirstLiving(*_allTargetsList) : nullptr;
 }
 
 // While running the navigation agent turns the raider.

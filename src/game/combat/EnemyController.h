@@ -46,29 +46,32 @@ private:
     void MoveToTarget();
     void Die();
 
+    // Widest fields first, the flags last: a raider's controller then carries no padding.
+    // The scene's settings:
     Ref<MoveController> _moveController;
+    Ref<CharacterAnimationController> _animationController;
+    Ref<HP> _hp;
     int _avoidancePriorityMin = 0;
     int _avoidancePriorityMax = 99;
     float _maxMoveSpeed = 3;
-    Ref<CharacterAnimationController> _animationController;
-    bool _isUnarmed = false;
-    bool _isAOE = false;
     float _damageSize = 5;
     float _attackSpeed = 1;
     float _attackRange = 1.5f;
     float _attackAnimDelay = 0.4f;
-    Ref<HP> _hp;
     float _maxHp = 30;
     float _regenHpSize = 0;
     float _regenHpFrequency = 1;
+    // What it is doing:
     Ref<Collider> _collider;
-    SoundId _hitSound = kNoSound;
-    SoundId _deathSound = kNoSound;
-    float _attackTimer = 0;
-    SharedTargetList _allTargetsList = std::make_shared<const TargetList>();
+    SharedTargetList _allTargetsList;  // none until the game flow hands one over
     std::vector<Ref<IDamageTaker>> _contactTargets;
     Ref<IDamageTaker> _currentTarget;
     Vec3 _currentTargetPos;
+    float _attackTimer = 0;
+    SoundId _hitSound = kNoSound;
+    SoundId _deathSound = kNoSound;
+    bool _isUnarmed = false;  // set in the scene, as is the next
+    bool _isAOE = false;
     // Until the first destination goes out, _currentTargetPos is no sent position: without
     // this a target standing at the world origin would never be walked to.
     bool _isTargetPosSent = false;

@@ -25,8 +25,8 @@ public:
     void OnCreate() override;
 
 private:
+    float _speed = 0;  // before the Ref, in the room the Component leaves at its end
     Ref<NavAgent> _agent;
-    float _speed = 0;
 };
 
 }  // namespace th

@@ -26,11 +26,11 @@ private:
     void View();
     void Hide();
 
+    bool _shown = false;  // the canvas as this bar last left it
     Ref<Canvas> _canvas;
     Ref<HP> _hp;
     Ref<Slider> _slider;
     Ref<Building> _building;
-    bool _shown = false;  // the canvas as this bar last left it
 };
 
 }  // namespace th

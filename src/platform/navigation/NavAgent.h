@@ -44,14 +44,14 @@ private:
     float _angularSpeed = 720;  // degrees per second
     float _stoppingDistance = 0.1f;
     int _avoidancePriority = 50;
-    bool _agentEnabled = true;
     Vec3 _destination;
-    Vec3 _requested;               // the point last asked for, before it was kept on the mesh
-    bool _hasDestination = false;  // until one is set the agent holds where it was placed
-    int _crowdIndex = -1;          // the crowd's slot; -1 while not in the crowd
+    Vec3 _requested;         // the point last asked for, before it was kept on the mesh
+    int _crowdIndex = -1;    // the crowd's slot; -1 while not in the crowd
+    int _registration = -1;  // place in the world's list while active; -1 otherwise
     SteeringNeed _steering;
-    bool _planWaiting = false;  // in the world's queue of paths to plan
-    int _registration = -1;     // place in the world's list while active; -1 otherwise
+    bool _agentEnabled = true;
+    bool _hasDestination = false;  // until one is set the agent holds where it was placed
+    bool _planWaiting = false;     // in the world's queue of paths to plan
 };
 
 }  // namespace th

@@ -14,6 +14,7 @@
 #include "platform/physics/ColliderTree.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SimulatedBodies.h"
+#include "platform/physics/StaticShapes.h"
 #include "platform/physics/WorldShape.h"
 
 namespace th {
@@ -97,7 +98,7 @@ struct ColliderSlot {
     ColliderTree::Leaf leaf = nullptr;         // in the tree of its layer
     ColliderTree::Leaf triggerLeaf = nullptr;  // triggers only: in the tree of the triggers
     // Solid colliders without a body are static objects for the bodies to land on.
-    std::unique_ptr<btCollisionShape> staticShape;
+    StaticShapes::Use staticShape;
     std::unique_ptr<btCollisionObject> staticObject;
     bool inBullet = false;          // the static object is in Bullet's world
     bool moves = false;             // the static collider has moved since it was made
@@ -143,6 +144,7 @@ struct PhysicsWorld::Impl {
     // of some layers never walks through the others.
     std::array<std::unique_ptr<ColliderTree>, kLayerCount> trees;
     LayerMask layersInUse = 0;
+    StaticShapes staticShapes;  // before the slots that use them
     std::vector<ColliderSlot> colliders;
     // Each slot's turn, apart from the slots: the step walks these, not the slots themselves.
     std::vector<ResyncTurn> resyncTurns;
@@ -273,7 +275,7 @@ struct PhysicsWorld::Impl {
 
     // A moving static collider waits outside Bullet's world until a body comes near it.
     void AddStatic(ColliderSlot& slot) {
-        slot.staticShape = BulletShapeOf(slot.shape);
+        slot.staticShape = staticShapes.Take(slot.shape);
         slot.staticObject = std::make_unique<btCollisionObject>();
         slot.staticObject->setCollisionShape(slot.staticShape.get());
         slot.staticObject->setWorldTransform(PoseOf(slot.shape));
@@ -514,7 +516,12 @@ struct PhysicsWorld::Impl {
             }
         }
         events.insert(events.end(), enters.begin(), enters.end());
-        // Copied, not swapped: each trigger keeps the room its own list has grown to.
+        // Copied, not swapped: each trigger keeps the room its own list has grown to. Assigning
+        // makes room for exactly the new count, so a zone that a throng walks into one by one
+        // would move its list at every newcomer: the room doubles instead.
+        if (before.capacity() < candidates.size()) {
+            before.reserve(std::max(candidates.size(), 2 * before.capacity()));
+        }
         before.assign(candidates.begin(), candidates.end());
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +15,8 @@ enum class AnimatorRig : std::uint8_t { Character, None };
 // Animation state by named parameters: the game writes bools, floats and triggers; the
 // renderer reads them to pose the character. Look a parameter up once with Id() and use the
 // id every frame. A trigger stays set until the renderer consumes it; tests can see how many
-// times it was set.
+// times it was set. Every character's animator has the same few parameters, so the names are
+// kept once for the whole program and an animator holds only the values.
 class Animator final : public Component {
 public:
     using ParameterId = int;
@@ -50,14 +50,14 @@ public:
 
 private:
     struct Parameter {
-        std::string name;
-        bool boolValue = false;
+        std::uint32_t name = 0;  // its place among the program's parameter names
         float floatValue = 0;
-        bool triggerSet = false;
         int triggerCount = 0;
+        bool boolValue = false;
+        bool triggerSet = false;
     };
-    std::vector<Parameter> _parameters;
     AnimatorRig _rig = AnimatorRig::Character;
+    std::vector<Parameter> _parameters;
 };
 
 }  // namespace th

@@ -27,12 +27,13 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    // The bytes first: they fill the end of the Component, and a mesh takes one cache line.
     MeshShape _shape = MeshShape::Box;
+    BodyPart _part = BodyPart::None;
+    bool _blobShadow = false;
     Color _color{0.8f, 0.8f, 0.8f, 1};
     Vec3 _size{1, 1, 1};
     Vec3 _center;
-    BodyPart _part = BodyPart::None;
-    bool _blobShadow = false;
 };
 
 }  // namespace th

@@ -22,7 +22,7 @@ namespace th {
 //                    and turned so that its top faces the point (an arrow to what is out of view)
 class Canvas final : public Component {
 public:
-    enum class Edge { Free, KeepInside, PointFromEdge };
+    enum class Edge : std::uint8_t { Free, KeepInside, PointFromEdge };
 
     bool IsWorldSpace() const { return _mode == Mode::World; }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
@@ -49,12 +49,12 @@ private:
     enum class Mode : std::uint8_t { Screen, World };
 
     Mode _mode = Mode::Screen;
+    Edge _edge = Edge::Free;
     Vec2 _referenceResolution{1080, 1920};
     int _sortOrder = 0;
     Ref<SceneObject> _follow;
     Vec3 _worldOffset;
     float _worldScale = 0.01f;
-    Edge _edge = Edge::Free;
 };
 
 // A screen canvas image as large as the canvas's whole reference resolution is a backdrop (the

@@ -10,7 +10,8 @@ namespace {
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.Load(R"({"objects": [{"name": "Hero", "components": [{"type": "Animator"}]}]})");
+        t.Load(R"({"objects": [{"name": "Hero", "components": [{"type": "Animator"}]},
+                               {"name": "Raider", "components": [{"type": "Animator"}]}]})");
     }
     Animator& animator() { return t.Get<Animator>("Hero"); }
 
@@ -44,6 +45,26 @@ TEST_F(AnimatorTest, ParametersReadBackByNameAndById) {
     EXPECT_FLOAT_EQ(animator().GetFloat("MoveSpeed"), 2.5f);
     EXPECT_FALSE(animator().GetBool("IsDeath"));
     EXPECT_EQ(animator().GetFloat("IsDeath"), 0);
+}
+
+// The names are shared by every animator; the values and the ids are each animator's own.
+TEST_F(AnimatorTest, AnimatorsWithTheSameParametersKeepTheirOwnValues) {
+    Animator& raider = t.Get<Animator>("Raider");
+    const Animator::ParameterId raiderSpeed = raider.Id("MoveSpeed");
+    const Animator::ParameterId raiderRun = raider.Id("IsRun");
+    const Animator::ParameterId heroRun = animator().Id("IsRun");
+    EXPECT_EQ(raiderRun, raiderSpeed + 1);
+    EXPECT_EQ(heroRun, 0) << "ids count from each animator's first parameter";
+
+    raider.SetBool(raiderRun, true);
+    raider.SetFloat(raiderSpeed, 3);
+    raider.SetTrigger("TakeDamage");
+    EXPECT_FALSE(animator().GetBool(heroRun));
+    EXPECT_EQ(animator().GetFloat("MoveSpeed"), 0);
+    EXPECT_EQ(animator().TriggerCount("TakeDamage"), 0);
+    EXPECT_TRUE(raider.GetBool("IsRun"));
+    EXPECT_EQ(raider.GetFloat("MoveSpeed"), 3);
+    EXPECT_EQ(raider.TriggerCount("TakeDamage"), 1);
 }
 
 }  // namespace
