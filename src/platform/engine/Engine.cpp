@@ -210,21 +210,27 @@ void Engine::RunFirstFrames(std::size_t count) {
 }
 
 // The list is long and its components lie all over the heap: each one and then its object are
-// fetched a few steps ahead of their turn.
+// fetched a few steps ahead of their turn. The list is walked a page at a time through the
+// page's own entries (a step that adds components only adds pages, so they stay put).
 void Engine::RunFrameSteps() {
     constexpr std::size_t kObjectAhead = 8;
     constexpr std::size_t kComponentAhead = 16;
+    constexpr std::size_t kPage = PagedList<Component*>::kPageSize;
     const std::size_t count = _frameSteppers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kComponentAhead < count) {
-            __builtin_prefetch(_frameSteppers[i + kComponentAhead]);
-        }
-        if (i + kObjectAhead < count) {
-            __builtin_prefetch(_frameSteppers[i + kObjectAhead]->_object);
-        }
-        Component* component = _frameSteppers[i];
-        if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
-            component->OnFrame();
+    for (std::size_t first = 0; first < count; first += kPage) {
+        Component* const* page = &_frameSteppers[first];
+        const std::size_t entries = std::min(kPage, count - first);
+        for (std::size_t i = 0; i < entries; ++i) {
+            if (i + kComponentAhead < entries) {
+                __builtin_prefetch(page[i + kComponentAhead]);
+            }
+            if (i + kObjectAhead < entries) {
+                __builtin_prefetch(page[i + kObjectAhead]->_object);
+            }
+            Component* component = page[i];
+            if (component->_hadFirstFrame && component->Object().IsActiveInHierarchy()) {
+                component->OnFrame();
+            }
         }
     }
 }
