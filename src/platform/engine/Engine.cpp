@@ -260,11 +260,8 @@ void Engine::ReportPlay(PlayReport& out) {
 // ---- Objects ----
 
 SceneObject& Engine::NewObject(std::string name, th::Transform* parent, ObjectStage stage) {
-    auto known = _names.find(name);
-    if (known == _names.end()) {
-        known = _names.insert(std::move(name)).first;
-    }
-    auto owned = std::make_unique<SceneObject>(*this, *known, stage);
+    const std::string& kept = *_names.insert(std::move(name)).first;
+    auto owned = std::make_unique<SceneObject>(*this, kept, stage);
     SceneObject& object = *owned;
     object._storageIndex = static_cast<std::uint32_t>(_objects.size());
     object._id = _registry.Add(&object);
@@ -394,39 +391,33 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 }
 
 SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation) {
-    auto copies = _copyLists.Borrow();
-    SceneObject* copy = CopyTemplate(source, nullptr, *copies);
-    if (copy) {
-        copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLife(*copies);
-    }
-    return copy;
+    return CopyToLife(source, nullptr, [&](SceneObject& copy) {
+        copy.Transform().SetPositionAndRotation(position, rotation);
+    });
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent) {
-    auto copies = _copyLists.Borrow();
-    SceneObject* copy = CopyTemplate(source, &parent, *copies);
-    if (copy) {
-        BringToLife(*copies);
-    }
-    return copy;
+    return CopyToLife(source, &parent, [](SceneObject&) {});
 }
 
 SceneObject* Engine::Instantiate(const Template& source, th::Transform& parent, Vec3 position,
                                  Quat rotation) {
-    auto copies = _copyLists.Borrow();
-    SceneObject* copy = CopyTemplate(source, &parent, *copies);
-    if (copy) {
-        copy->Transform().SetPositionAndRotation(position, rotation);
-        BringToLife(*copies);
-    }
-    return copy;
+    return CopyToLife(source, &parent, [&](SceneObject& copy) {
+        copy.Transform().SetPositionAndRotation(position, rotation);
+    });
 }
 
-SceneObject* Engine::CopyTemplate(const Template& source, th::Transform* parent,
-                                  std::vector<SceneObject*>& copies) {
+template <class Place>
+SceneObject* Engine::CopyToLife(const Template& source, th::Transform* parent, Place place) {
     SceneObject* prototype = source.Prototype();
-    return prototype ? &_copier.Copy(*this, *prototype, parent, copies) : nullptr;
+    if (!prototype) {
+        return nullptr;
+    }
+    auto copies = _copyLists.Borrow();
+    SceneObject& copy = _copier.Copy(*this, *prototype, parent, *copies);
+    place(copy);
+    BringToLife(*copies);
+    return &copy;
 }
 
 // An object waiting for removal wakes without a word (it has no more enable steps), so the

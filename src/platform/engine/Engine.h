@@ -153,9 +153,10 @@ private:
     bool Adopt(struct LoadedScene& scene);
     // A component of an object coming to life joins the engine's lists.
     void Adopt(Component& component);
-    // The copy's root, or null for an empty template; `copies` gets the new objects in tree order.
-    SceneObject* CopyTemplate(const Template& source, th::Transform* parent,
-                              std::vector<SceneObject*>& copies);
+    // Copies the template under `parent`, lets `place` pose the copy's root and brings the
+    // copy to life; the root, or null for an empty template.
+    template <class Place>
+    SceneObject* CopyToLife(const Template& source, th::Transform* parent, Place place);
 
     DeviceServices _services;
     HapticsSwitch _haptics;
