@@ -50,9 +50,13 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     return q.Normalized();
 }
 
+namespace {
+constexpr float kSameRotationAbove = 1.0f - 1e-6f;  // arc cosines this close to 1 are no turn
+}  // namespace
+
 float Angle(Quat a, Quat b) {
     float d = std::min(std::abs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+    return d > kSameRotationAbove ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
 }
 
 namespace {
@@ -94,7 +98,7 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
         near = Negated(to);
         d = -d;
     }
-    if (d > 1.0f - 1e-6f) {
+    if (d > kSameRotationAbove) {
         return to;
     }
     float theta = std::acos(d);
